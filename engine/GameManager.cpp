@@ -1,0 +1,90 @@
+#include "engine/GameManager.h"
+
+#include "engine/EventStep.h"
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/WindowInputSource.h"
+#include "engine/WorldManager.h"
+#include "engine/platform/SystemClock.h"
+
+namespace qv {
+
+namespace {
+
+platform::Clock& systemClock() {
+    static platform::SystemClock clock;
+    return clock;
+}
+
+}  // namespace
+
+GameManager& GameManager::instance() {
+    static GameManager manager;
+    return manager;
+}
+
+GameManager::GameManager() : clock(&systemClock()) { setType("GameManager"); }
+
+GameManager::~GameManager() = default;
+
+void GameManager::setClock(platform::Clock* newClock) { clock = newClock != nullptr ? newClock : &systemClock(); }
+
+int GameManager::start() {
+    LogManager::instance().start();
+    WorldManager& world = WorldManager::instance();
+    world.start();
+    GraphicsManager& graphics = GraphicsManager::instance();
+    graphics.start();
+    InputManager::instance().start();
+    ResourceManager::instance().start();
+    gameOver = false;
+
+    const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
+                     static_cast<float>(graphics.getRows()));
+    world.setBoundary(screen);
+    world.setView(screen);
+    return Manager::start();
+}
+
+void GameManager::stop() {
+    LogManager::instance().stop();
+    InputManager::instance().stop();
+    WorldManager::instance().stop();
+    GraphicsManager::instance().stop();
+    ResourceManager::instance().stop();
+    gameOver = true;
+    Manager::stop();
+}
+
+void GameManager::runFrame(InputSource& source) {
+    InputManager::instance().pollInput(source);
+    const EventStep step(stepCount);
+    broadcast(step);
+    WorldManager& world = WorldManager::instance();
+    world.update();
+    world.draw();
+    GraphicsManager::instance().presentFrame();
+    ++stepCount;
+}
+
+void GameManager::run() {
+    stepCount = 0;
+    long long adjust = 0;
+    WindowInputSource input;
+    while (!gameOver) {
+        const long long a = clock->nowMs();
+        runFrame(input);
+        const long long b = clock->nowMs();
+        const long long sleepTime = frameTime - (b - a) - adjust;
+        const long long c = clock->nowMs();
+        if (sleepTime > 0) {
+            clock->sleepMs(static_cast<int>(sleepTime));
+        }
+        const long long d = clock->nowMs();
+        adjust = (d - c) - sleepTime;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,7 @@
+#include "engine/InputSource.h"
+
+namespace qv {
+
+InputSource::~InputSource() = default;
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#ifndef QV_JUSTIFICATION_H
+#define QV_JUSTIFICATION_H
+
+namespace qv {
+
+enum class Justification : int {
+    Left = 0,
+    Center = 1,
+    Right = 2,
+};
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,69 @@
+#include "engine/LogManager.h"
+
+#include <cstdarg>
+#include <ctime>
+
+#include "engine/EngineConstants.h"
+
+namespace qv {
+
+LogManager& LogManager::instance() {
+    static LogManager manager;
+    return manager;
+}
+
+LogManager::LogManager() { setType("LogManager"); }
+
+LogManager::~LogManager() {
+    if (logFile != nullptr) {
+        std::fclose(logFile);
+    }
+}
+
+int LogManager::start() {
+    if (logFile != nullptr) {
+        std::fclose(logFile);
+        logFile = nullptr;
+    }
+    logFile = std::fopen(LOG_FILE_NAME, "w");
+    if (logFile == nullptr) {
+        return -1;
+    }
+    writeTimePrefix();
+    std::fputs("LogManager started up\n", logFile);
+    return Manager::start();
+}
+
+void LogManager::stop() {
+    if (logFile != nullptr) {
+        std::fflush(logFile);
+        std::fclose(logFile);
+        logFile = nullptr;
+    }
+    Manager::stop();
+}
+
+void LogManager::writeTimePrefix() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::fprintf(logFile, "%02d:%02d:%02d: ", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+int LogManager::write(const char* format, ...) {
+    if (logFile == nullptr) {
+        return -1;
+    }
+    writeTimePrefix();
+    va_list args;
+    va_start(args, format);
+    const int written = std::vfprintf(logFile, format, args);
+    va_end(args);
+    std::fputc('\n', logFile);
+    if (flushEachLine) {
+        std::fflush(logFile);
+    }
+    return written;
+}
+
+}  // namespace qv

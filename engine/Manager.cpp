@@ -1,0 +1,35 @@
+#include "engine/Manager.h"
+
+#include <utility>
+
+#include "engine/Object.h"
+#include "engine/ObjectArray.h"
+#include "engine/WorldManager.h"
+
+namespace qv {
+
+Manager::Manager() = default;
+
+Manager::~Manager() = default;
+
+int Manager::start() {
+    started = true;
+    return 0;
+}
+
+void Manager::stop() { started = false; }
+
+int Manager::broadcast(const Event& event) {
+    // A copy, so handlers may create and deactivate objects freely.
+    const ObjectArray objects = WorldManager::instance().getActiveObjects();
+    for (int i = 0; i < objects.getCount(); ++i) {
+        if (objects[i]->isActive()) {
+            objects[i]->handleEvent(event);
+        }
+    }
+    return objects.getCount();
+}
+
+void Manager::setType(std::string newType) { type = std::move(newType); }
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#ifndef QV_RESOURCE_MANAGER_H
+#define QV_RESOURCE_MANAGER_H
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/EngineConstants.h"
+#include "engine/Manager.h"
+#include "engine/Music.h"
+#include "engine/Sound.h"
+#include "engine/Sprite.h"
+
+namespace qv {
+
+// Every sprite, sound and piece of music, each under a label, in tables of
+// fixed capacity. Loads return 0 or -1 and log why; lookups return null.
+class ResourceManager : public Manager {
+public:
+    static ResourceManager& instance();
+    ~ResourceManager() override;
+
+    int start() override;
+    // Destroys the sprites; sounds and music stay until exit.
+    void stop() override;
+
+    int loadSprite(const std::string& filename, const std::string& label);
+    Sprite* findSprite(const std::string& label) const;
+    int loadSound(const std::string& filename, const std::string& label);
+    Sound* findSound(const std::string& label);
+    int loadMusic(const std::string& filename, const std::string& label);
+    Music* findMusic(const std::string& label);
+
+    int getSpriteCount() const { return spriteCount; }
+    int getSoundCount() const { return soundCount; }
+    int getMusicCount() const { return musicCount; }
+
+private:
+    ResourceManager();
+
+    std::array<std::unique_ptr<Sprite>, SPRITE_CAPACITY> sprites;
+    int spriteCount = 0;
+    // Records come into being only when a file is loaded into them: each
+    // holds an audio source, and the device has few.
+    std::array<std::optional<Sound>, SOUND_CAPACITY> sounds;
+    int soundCount = 0;
+    std::array<std::optional<Music>, MUSIC_CAPACITY> music;
+    int musicCount = 0;
+};
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef QV_WINDOW_INPUT_SOURCE_H
+#define QV_WINDOW_INPUT_SOURCE_H
+
+#include "engine/InputSource.h"
+
+namespace qv {
+
+// Reads the graphics manager's window and the devices. Held keys count only
+// while the window has focus: SFML reads the whole X server's keyboard.
+class WindowInputSource : public InputSource {
+public:
+    bool pollEvent(sf::Event& event) override;
+    bool isKeyPressed(sf::Keyboard::Key key) override;
+    bool isButtonPressed(sf::Mouse::Button button) override;
+    sf::Vector2i mousePosition() override;
+};
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef QV_PLATFORM_DISPLAY_H
+#define QV_PLATFORM_DISPLAY_H
+
+namespace qv {
+namespace platform {
+
+// Whether a display server can be reached. SFML aborts the process when it
+// cannot open one, so the program asks first.
+bool displayAvailable();
+
+}  // namespace platform
+}  // namespace qv
+
+#endif

@@ -1,0 +1,81 @@
+#include "support/FrameHarness.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/EngineConstants.h"
+#include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+
+namespace qvtest {
+
+void FrameHarness::SetUp() {
+    ASSERT_EQ(qv::GameManager::instance().start(), 0);
+    ASSERT_NE(qv::GraphicsManager::instance().getWindow(), nullptr) << "tests need a display (run under xvfb-run)";
+    qv::LogManager::instance().setFlushEachLine(true);
+}
+
+void FrameHarness::TearDown() { qv::GameManager::instance().stop(); }
+
+void FrameHarness::press(qv::KeyCode key) {
+    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
+    input.queueKey(sf::Event::KeyPressed, sfml);
+    input.setHeld(sfml, true);
+}
+
+void FrameHarness::release(qv::KeyCode key) {
+    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
+    input.queueKey(sf::Event::KeyReleased, sfml);
+    input.setHeld(sfml, false);
+}
+
+void FrameHarness::tap(qv::KeyCode key) {
+    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
+    input.queueKey(sf::Event::KeyPressed, sfml);
+    input.queueKey(sf::Event::KeyReleased, sfml);
+}
+
+void FrameHarness::pressAndRelease(qv::KeyCode key) {
+    press(key);
+    frame();
+    release(key);
+    frame();
+}
+
+void FrameHarness::frame(int count) {
+    for (int i = 0; i < count; ++i) {
+        qv::GameManager::instance().runFrame(input);
+    }
+}
+
+const qv::CellGrid& FrameHarness::screen() const { return qv::GraphicsManager::instance().shownCells(); }
+
+std::string FrameHarness::logText() const {
+    std::ifstream file(qv::LOG_FILE_NAME);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int FrameHarness::logCount(const std::string& line) const {
+    // Lines are "hh:mm:ss: message".
+    std::istringstream lines(logText());
+    std::string each;
+    int count = 0;
+    while (std::getline(lines, each)) {
+        if (each.size() >= 10 && each.compare(10, std::string::npos, line) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void FrameHarness::loadFixtureSprite(const std::string& file, const std::string& label) {
+    ASSERT_EQ(qv::ResourceManager::instance().loadSprite(std::string(QV_FIXTURES_DIR) + "/" + file, label), 0)
+        << file;
+}
+
+}  // namespace qvtest

@@ -1,0 +1,45 @@
+#ifndef QV_TEST_FRAME_HARNESS_H
+#define QV_TEST_FRAME_HARNESS_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/CellGrid.h"
+#include "engine/InputCodes.h"
+#include "support/ScriptedInput.h"
+
+namespace qvtest {
+
+// Starts the engine as the program does (window, log, world, resources) and
+// runs frames exactly as the game loop does, minus the sleeping. Input comes
+// from the keyboard script: press() queues the window's key-pressed event and
+// holds the key, so the next frame delivers KeyPressed and then KeyDown;
+// each later frame a KeyDown; release() queues KeyReleased.
+class FrameHarness : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void press(qv::KeyCode key);
+    void release(qv::KeyCode key);
+    // Pressed and let go between two frames: no KeyDown.
+    void tap(qv::KeyCode key);
+    void frame(int count = 1);
+    // press, one frame, release, one frame.
+    void pressAndRelease(qv::KeyCode key);
+
+    // The cells of the frame last shown.
+    const qv::CellGrid& screen() const;
+    // The log so far (flushed each line).
+    std::string logText() const;
+    int logCount(const std::string& line) const;
+    // Loads a sprite fixture from tests/fixtures under a label.
+    void loadFixtureSprite(const std::string& file, const std::string& label);
+
+    ScriptedInput input;
+};
+
+}  // namespace qvtest
+
+#endif
