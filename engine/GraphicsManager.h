@@ -1,8 +1,10 @@
 #ifndef QV_GRAPHICS_MANAGER_H
 #define QV_GRAPHICS_MANAGER_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics.hpp>
 
@@ -15,6 +17,9 @@
 namespace qv {
 
 class Frame;
+
+// Colour of the window behind every frame, and of every cell's background.
+inline const sf::Color WINDOW_BACKGROUND_COLOR(0, 0, 0, 255);
 
 // The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
 // Cells are batched into one vertex array and drawn at presentFrame.
@@ -34,6 +39,9 @@ public:
     Vec2 cellsToPixels(Vec2 cells) const;
     // Shows what was drawn, then clears the window to black.
     void presentFrame();
+    // Draws what was drawn so far into the window without showing it, for
+    // reading the picture back before presentFrame.
+    void flushBatch();
 
     int getColumns() const { return columns; }
     int getRows() const { return rows; }
@@ -58,7 +66,48 @@ private:
     int rows = 30;
     CellGrid drawing;
     CellGrid shown;
-    // Implementation state of the batched renderer lives in the source.
+
+    // Keeps SFML's per-thread context bookkeeping alive while the window
+    // lives; destroyed before the window.
+    class ContextHold;
+    std::unique_ptr<ContextHold> contextHold;
+
+    // A quad's extent in window pixels.
+    struct Rect {
+        float left, top, right, bottom;
+    };
+    // Earlier glyph quads of this frame, listed per tile of one cell's size.
+    struct TileEntry {
+        int glyph;
+        int next;
+    };
+
+    float cellWidth() const;
+    float cellHeight() const;
+    unsigned int characterSize() const;
+    bool onWindow(const Rect& rect) const;
+    void tileRange(const Rect& rect, int& x0, int& y0, int& x1, int& y1) const;
+    void appendQuad(const Rect& rect, float u1, float v1, float u2, float v2, sf::Color color);
+    void appendBackground(const Rect& rect);
+    void appendGlyph(const Rect& rect, float u1, float v1, float u2, float v2);
+    void startFrameBatch();
+
+    // Background and glyph quads of the frame being drawn, in call order,
+    // textured from the font page of the glyph size. Reused frame to frame.
+    std::vector<sf::Vertex> batch;
+    // The frame starts black and only glyphs put anything else on it, so a
+    // background needs painting only where earlier glyphs of the frame lie.
+    std::vector<Rect> glyphRects;
+    std::vector<TileEntry> tileEntries;
+    std::vector<int> tileHeads;
+    int tilesAcross = 0;
+    int tilesDown = 0;
+    // The glyph colour carries over when a call names no colour of the table.
+    sf::Color glyphColor = sf::Color::White;
+    Color glyphColorValue = Color::White;
+    // Code point of each byte, converted once as sf::String(char) does.
+    std::uint32_t codePoints[256] = {};
+    bool codePointsReady = false;
 };
 
 }  // namespace qv

@@ -10,6 +10,12 @@
 
 namespace qv {
 
+// The largest sprite a file may describe. Headers beyond these are refused
+// like a missing header, so no count from a file sizes anything unchecked.
+inline constexpr int MAX_SPRITE_FRAMES = 4096;
+inline constexpr int MAX_SPRITE_WIDTH = 4096;
+inline constexpr int MAX_SPRITE_HEIGHT = 4096;
+
 // An animation of character art with one colour, found by its label.
 // Owned by the resource manager; objects keep plain pointers.
 class Sprite {

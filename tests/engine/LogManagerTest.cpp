@@ -35,7 +35,7 @@ TEST_F(LogManagerTest, LinesAreTimePrefixedAndEndWithOneNewline) {
     log.setFlushEachLine(true);
     EXPECT_EQ(log.write("Key: %s", "Mail Room"), 14);
     EXPECT_EQ(log.write("%s", ""), 0);
-    EXPECT_EQ(log.write("%d|%02d|%c|%f", -3, 7, 'x', 0.5), 17);
+    EXPECT_EQ(log.write("%d|%02d|%c|%f", -3, 7, 'x', 0.5), 16);
     const std::regex expected(
         R"(\d\d:\d\d:\d\d: LogManager started up\n)"
         R"(\d\d:\d\d:\d\d: Key: Mail Room\n)"

@@ -1,0 +1,3 @@
+#include "game/ChargeEvent.h"
+
+ChargeEvent::ChargeEvent() { setType(CHARGE_EVENT); }

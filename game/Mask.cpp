@@ -1,0 +1,74 @@
+#include "game/Mask.h"
+
+#include "engine/Box.h"
+#include "engine/Color.h"
+#include "engine/EngineConstants.h"
+#include "engine/EventStep.h"
+#include "engine/GraphicsManager.h"
+#include "engine/ObjectArray.h"
+#include "engine/SolidMode.h"
+#include "engine/WorldManager.h"
+#include "game/BatteryView.h"
+#include "game/Player.h"
+
+Mask::Mask() : player(nullptr) {
+    setType("Mask");
+    setPosition(qv::Vec2(0.0f, 0.0f));
+    setLayer(3);
+    setSolidMode(qv::SolidMode::Passable);
+    uncenter();
+    setBox(qv::Box(qv::Vec2(0.0f, 0.0f), 80.0f, 30.0f));
+    setRoomNumber(-1);
+
+    // The level always makes the player before the mask.
+    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
+    if (!players.isEmpty()) {
+        player = static_cast<Player*>(players[0]);
+    }
+}
+
+int Mask::handleEvent(const qv::Event& event) {
+    if (event.getType() != qv::STEP_EVENT) {
+        return 0;
+    }
+    const auto& step = static_cast<const qv::EventStep&>(event);
+
+    if (player->isHaunted()) {
+        if (jitter == 0.0f) {
+            jitter = 1.0f;
+        } else if (step.getStepCount() % 2 == 0) {
+            jitter = jitter == 1.0f ? -1.0f : 1.0f;
+        }
+    } else {
+        jitter = 0.0f;
+    }
+
+    const int battery = player->getBatteryView()->getValue();
+    if (battery >= 0 && battery <= 9) {
+        radius = 2.5f;
+    } else {
+        radius = static_cast<float>(battery) / 18.0f + 2.5f;
+    }
+
+    // Followed even while the player hides.
+    lightCenter = player->getPosition();
+    return 1;
+}
+
+void Mask::draw() {
+    const float cx = lightCenter.x;
+    const float cy = lightCenter.y;
+    const float r = radius;
+    const qv::Box box = getBox();
+    qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
+    for (int x = 0; x < box.getWidth(); ++x) {
+        for (int y = 0; y <= box.getHeight(); ++y) {
+            const float fx = static_cast<float>(x);
+            const float fy = static_cast<float>(y);
+            if (cx - 2 * r <= fx && fx <= cx + 2 * r && cy - r <= fy && fy <= cy + r) {
+                continue;
+            }
+            graphics.drawChar(' ', qv::Color::Black, qv::Vec2(fx + jitter, fy));
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "game/Spirit.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/EngineConstants.h"
+#include "engine/Event.h"
+#include "engine/LogManager.h"
+#include "engine/ObjectArray.h"
+#include "engine/ResourceManager.h"
+#include "engine/SolidMode.h"
+#include "engine/Sound.h"
+#include "engine/Vec2.h"
+#include "engine/WorldManager.h"
+#include "game/Player.h"
+#include "game/ScreenFlow.h"
+
+namespace {
+
+void playOnce(const char* label) {
+    qv::Sound* sound = qv::ResourceManager::instance().findSound(label);
+    if (sound != nullptr) {
+        sound->play(false);
+    }
+}
+
+void setSpriteIfFound(qv::Object& object, const char* label) {
+    // A missing sprite keeps the current one.
+    object.setSprite(qv::ResourceManager::instance().findSprite(label), true);
+}
+
+}  // namespace
+
+Spirit::Spirit() : player(nullptr) {
+    setType("Spirit");
+    // Drifts through walls and doors.
+    setSolidMode(qv::SolidMode::Passable);
+    setSpriteIfFound(*this, "tolvak");
+    setAnimationDelay(10);
+    // Under the darkness: seen only in the lit area.
+    setLayer(2);
+    // Follows the player from room to room.
+    setRoomNumber(-1);
+
+    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
+    if (!players.isEmpty()) {
+        player = static_cast<Player*>(players[0]);
+    }
+}
+
+int Spirit::handleEvent(const qv::Event& event) {
+    if (event.getType() != qv::STEP_EVENT) {
+        return 0;
+    }
+    step();
+    return 1;
+}
+
+void Spirit::step() {
+    // More keys held, a faster ghost; beyond the table the speed stays.
+    const int keys = player->getKeyCount();
+    if (keys <= 1) {
+        setSpeed(0.1f);
+    } else if (keys <= 3) {
+        setSpeed(0.2f);
+    } else if (keys <= 5) {
+        setSpeed(0.3f);
+    } else if (keys <= 8) {
+        setSpeed(0.4f);
+    }
+
+    if (player->isActive()) {
+        player->setHaunted(true);
+        steer();
+    } else {
+        // A hidden player cannot be seen: drift on in a straight line.
+        player->setHaunted(false);
+    }
+
+    const qv::Vec2 ghost = getPosition();
+    const qv::Vec2 target = player->getPosition();
+    const int dx = static_cast<int>(std::fabs(target.x - ghost.x));
+    const int dy = static_cast<int>(std::fabs(target.y - ghost.y));
+    if (dx >= 2 || dy >= 1) {
+        tickLifetime();
+    } else if (player->isActive()) {
+        catchPlayer();
+    }
+    // Beside a hidden player the appearance does not run down.
+}
+
+void Spirit::steer() {
+    qv::Vec2 toward = player->getPosition() - getPosition();
+    const float distance = toward.length();
+    if (distance > 0.0f) {
+        toward = qv::Vec2(toward.x / distance, toward.y / distance);
+    }
+    const float speed = getSpeed();
+    setDirection(toward);
+    // Half as fast up and down as sideways.
+    setVelocity(qv::Vec2(toward.x * speed, toward.y * speed * 0.5f));
+
+    const float newSpeed = getSpeed();
+    qv::LogManager::instance().write("Velo: (%f,%f) Dir: (%f, %f), speed: %f",
+                                     static_cast<double>(toward.x * newSpeed),
+                                     static_cast<double>(toward.y * newSpeed),
+                                     static_cast<double>(toward.x), static_cast<double>(toward.y),
+                                     static_cast<double>(newSpeed));
+
+    const qv::Vec2 heading = getDirection();
+    if (static_cast<double>(heading.y) > 0.3) {
+        setSpriteIfFound(*this, "tolvak");
+    } else if (static_cast<double>(heading.y) < -0.3) {
+        setSpriteIfFound(*this, "tolvak_back");
+    } else if (heading.x * newSpeed > 0.0f) {
+        setSpriteIfFound(*this, "tolvak_right");
+    } else {
+        setSpriteIfFound(*this, "tolvak_left");
+    }
+}
+
+void Spirit::catchPlayer() {
+    qv::WorldManager& world = qv::WorldManager::instance();
+    const qv::ObjectArray active = world.getActiveObjects();
+    for (int i = 0; i < active.getCount(); ++i) {
+        world.queueDelete(active[i]);
+    }
+    const qv::ObjectArray inactive = world.getInactiveObjects();
+    for (int i = 0; i < inactive.getCount(); ++i) {
+        world.queueDelete(inactive[i]);
+    }
+    playOnce("scream");
+    ScreenFlow::openGameOverScreen();
+}
+
+void Spirit::tickLifetime() {
+    --lifetimeLeft;
+    if (lifetimeLeft > 0) {
+        return;
+    }
+    lifetimeLeft = lifetime;
+    player->setHaunted(false);
+    qv::WorldManager::instance().toggleActive(this);
+}

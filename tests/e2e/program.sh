@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Runs the real game against a real X server and checks what a player and an
+# operator see from outside: the window, the log, closing it, and starting
+# without a display.
+#   program.sh GAME CLOSE-WINDOW REPO
+# Starts an Xvfb of its own (1280x1024) when it can, so parallel runs never
+# race for a display; otherwise uses $DISPLAY.
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 GAME CLOSE-WINDOW REPO" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+close_window=$(realpath "$2")
+repo=$(realpath "$3")
+title="Ghost Of Tolvak"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvak-e2e-XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The game reads its data relative to the working folder.
+make_run_dir() {
+  local dir="$scratch/$1"
+  mkdir -p "$dir"
+  for name in qv-font.ttf sprites sounds; do
+    if [ -e "$repo/$name" ]; then
+      ln -s "$repo/$name" "$dir/$name"
+    fi
+  done
+  echo "$dir"
+}
+
+# --- A display ---------------------------------------------------------------
+if command -v Xvfb >/dev/null 2>&1; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$scratch/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$scratch/xvfb.err" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$scratch/display")"
+  unset XAUTHORITY
+elif [ -z "${DISPLAY:-}" ]; then
+  echo "no Xvfb and no DISPLAY: cannot run" >&2
+  exit 1
+fi
+echo "display $DISPLAY"
+command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed" >&2; exit 1; }
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+
+# --- Start the game ----------------------------------------------------------
+run_dir=$(make_run_dir run)
+(cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
+game_pid=$!
+
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$wid" ]; then
+  fail "no window named \"$title\""
+  echo "--- stderr"; cat "$scratch/stderr"
+  echo "--- X server"; cat "$scratch/xvfb.err" 2>/dev/null
+  xdotool getdisplaygeometry
+  echo "DIAG xvfb_pid=$xvfb_pid alive=$(kill -0 $xvfb_pid 2>/dev/null && echo y || echo n)"
+  ls -la /tmp/.X11-unix/; ps -eo pid,ppid,etimes,args | grep [X]vfb
+  exit 1
+fi
+pass "window $wid named \"$(xdotool getwindowname "$wid")\""
+
+# Geometry: the window may still be being placed just after it appears.
+want_x=$(((screen_w - 1024) / 2))
+want_y=$(((screen_h - 768) / 2))
+for _ in $(seq 40); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ] && [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] && break
+  sleep 0.05
+done
+if [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ]; then
+  pass "window is ${WIDTH}x${HEIGHT}"
+else
+  fail "window is ${WIDTH}x${HEIGHT}, want 1024x768"
+fi
+if [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ]; then
+  pass "window at ($X,$Y), centred on ${screen_w}x${screen_h}"
+else
+  fail "window at ($X,$Y), want ($want_x,$want_y) on ${screen_w}x${screen_h}"
+fi
+
+# --- The log -----------------------------------------------------------------
+log="$run_dir/quorvane.log"
+for _ in $(seq 100); do
+  grep -q '^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: Ghost of Tolvak$' "$log" 2>/dev/null && break
+  sleep 0.05
+done
+stamp='^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: '
+if head -n1 "$log" | grep -qE "${stamp}LogManager started up\$"; then
+  pass "log starts with \"$(head -n1 "$log")\""
+else
+  fail "first log line is \"$(head -n1 "$log" 2>/dev/null)\""
+fi
+title_line=$(grep -nE "${stamp}Ghost of Tolvak\$" "$log" | cut -d: -f1)
+if [ "$(echo "$title_line" | wc -w)" = 1 ] && [ "$title_line" -gt 1 ]; then
+  pass "title line \"Ghost of Tolvak\" is line $title_line"
+else
+  fail "title line \"Ghost of Tolvak\" at lines [$title_line]"
+fi
+if grep -vqE "${stamp}" "$log"; then
+  fail "log lines without the time prefix: $(grep -vE "${stamp}" "$log" | head -n3)"
+fi
+
+# --- Running ------------------------------------------------------------------
+ticks=$(getconf CLK_TCK)
+cpu_before=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
+start_ns=$(date +%s%N)
+sleep 3
+if kill -0 "$game_pid" 2>/dev/null; then
+  cpu_after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
+  wall_ms=$((($(date +%s%N) - start_ns) / 1000000))
+  cpu_ms=$(((cpu_after - cpu_before) * 1000 / ticks))
+  pass "still running after 3 s (CPU ${cpu_ms} ms in ${wall_ms} ms of wall time)"
+else
+  fail "the game ended on its own within 3 s"
+fi
+
+# --- Closing the window --------------------------------------------------------
+if ! "$close_window" "$wid"; then
+  fail "close-window could not send the close request"
+fi
+ended=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    ended=yes
+    break
+  fi
+  sleep 0.05
+done
+if [ -n "$ended" ]; then
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+  if [ "$status" = 0 ]; then
+    pass "closing the window ends the game with status 0"
+  else
+    fail "closing the window ended the game with status $status"
+    echo "--- stderr"; cat "$scratch/stderr"
+  fi
+else
+  fail "the game is still running 5 s after the close request"
+fi
+if [ -n "$(xdotool search --name "^${title}\$" 2>/dev/null)" ]; then
+  fail "the window is still there after the game ended"
+fi
+
+# --- No display ------------------------------------------------------------------
+bare_dir=$(make_run_dir bare)
+(cd "$bare_dir" && env -u DISPLAY ALSOFT_DRIVERS=null timeout 10 "$game" >"$scratch/bare.out" 2>"$scratch/bare.err")
+status=$?
+if [ "$status" = 1 ]; then
+  pass "without a display the game exits with status 1"
+else
+  fail "without a display the game exited with status $status, want 1"
+fi
+message=$(head -n1 "$scratch/bare.err")
+if echo "$message" | grep -qi 'display'; then
+  pass "stderr says \"$message\""
+else
+  fail "stderr does not name the display: \"$(cat "$scratch/bare.err")\""
+fi
+if [ -n "$message" ] && grep -qF -- "$message" "$bare_dir/quorvane.log" 2>/dev/null; then
+  pass "the log says it too"
+else
+  fail "the log does not carry the message: \"$(cat "$bare_dir/quorvane.log" 2>/dev/null)\""
+fi
+
+# --- Frame period -----------------------------------------------------------------
+# Each frame ends in one sleep; the time between sleeps is the frame period.
+# strace stops only at the traced call with --seccomp-bpf, so it barely slows
+# the game. Skipped where strace cannot trace.
+if command -v strace >/dev/null 2>&1 &&
+   strace -q --seccomp-bpf -f -e trace=clock_nanosleep -o /dev/null true 2>/dev/null; then
+  timed_dir=$(make_run_dir timed)
+  (cd "$timed_dir" && exec env ALSOFT_DRIVERS=null strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep \
+     -ttt -o "$scratch/sleeps" "$game" >/dev/null 2>&1) &
+  game_pid=$!
+  wid=""
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.05
+  done
+  sleep 3
+  [ -n "$wid" ] && "$close_window" "$wid"
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  wait "$game_pid"
+  game_pid=""
+  # Periods between the sleeps of the main thread, the first 10 left out (start-up).
+  periods=$(awk 'NR == 1 { main = $1 } $1 == main && /nanosleep/ { t = $2 * 1000; if (n++ > 10) printf "%.2f\n", t - last; last = t }' \
+    "$scratch/sleeps" | sort -n)
+  count=$(echo "$periods" | grep -c .)
+  if [ "$count" -ge 30 ]; then
+    median=$(echo "$periods" | sed -n "$(((count + 1) / 2))p")
+    low=$(echo "$periods" | head -n1)
+    high=$(echo "$periods" | tail -n1)
+    if awk -v m="$median" 'BEGIN { exit !(m >= 30 && m <= 36) }'; then
+      pass "frame period: median $median ms over $count frames (min $low, max $high)"
+    else
+      fail "frame period: median $median ms over $count frames (min $low, max $high), want 33"
+    fi
+  else
+    fail "frame period: only $count sleeping frames in 3 s"
+  fi
+else
+  echo "skipped: frame period (strace cannot trace here)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  for file in "$scratch/stderr" "$run_dir/quorvane.log"; do
+    echo "--- $file" >&2
+    head -n 40 "$file" >&2
+  done
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"

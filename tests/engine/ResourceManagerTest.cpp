@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineConstants.h"
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string fixture(const std::string& name) { return std::string(QV_FIXTURES_DIR) + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// Starts only what loading needs: the log and the resource manager.
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(qv::LogManager::instance().start(), 0);
+        qv::LogManager::instance().setFlushEachLine(true);
+        resources.stop();
+        ASSERT_EQ(resources.start(), 0);
+    }
+    void TearDown() override {
+        resources.stop();
+        qv::LogManager::instance().stop();
+    }
+
+    // The messages logged since SetUp, without time prefixes.
+    static Lines messages() {
+        std::ifstream file(qv::LOG_FILE_NAME);
+        Lines lines;
+        std::string line;
+        std::getline(file, line);  // "LogManager started up"
+        while (std::getline(file, line)) {
+            lines.push_back(line.size() >= 10 ? line.substr(10) : line);
+        }
+        return lines;
+    }
+    static void clearLog() { ASSERT_EQ(qv::LogManager::instance().start(), 0); }
+
+    qv::ResourceManager& resources = qv::ResourceManager::instance();
+};
+
+TEST_F(ResourceManagerTest, IsAStartedManagerNamedResourceManager) {
+    EXPECT_EQ(resources.getType(), "ResourceManager");
+    EXPECT_TRUE(resources.isStarted());
+    resources.stop();
+    EXPECT_FALSE(resources.isStarted());
+}
+
+// ---- Sprites -------------------------------------------------------------
+
+TEST_F(ResourceManagerTest, LoadsAGoodSpriteFile) {
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "good"), 0);
+    EXPECT_EQ(messages(), Lines{"Loaded sprite successfully"});
+    EXPECT_EQ(resources.getSpriteCount(), 1);
+    const qv::Sprite* sprite = resources.findSprite("good");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getLabel(), "good");
+    EXPECT_EQ(sprite->getFrameCount(), 2);
+    EXPECT_EQ(sprite->getWidth(), 3);
+    EXPECT_EQ(sprite->getHeight(), 2);
+    EXPECT_EQ(sprite->getColor(), qv::Color::Magenta);
+    EXPECT_EQ(sprite->getFrame(0).getString(), "abcd f");
+    EXPECT_EQ(sprite->getFrame(1).getString(), "1234 6");
+    EXPECT_EQ(sprite->getFrame(1).getWidth(), 3);
+    EXPECT_EQ(sprite->getFrame(1).getHeight(), 2);
+}
+
+TEST_F(ResourceManagerTest, CarriageReturnsBeforeLineFeedsAreNotPartOfTheLines) {
+    std::ifstream good(fixture("sprite-good.txt"));
+    std::string text;
+    for (std::string line; std::getline(good, line);) {
+        text += line + "\r\n";
+    }
+    writeFile("crlf.txt", text);
+    ASSERT_EQ(resources.loadSprite("crlf.txt", "crlf"), 0);
+    const qv::Sprite* sprite = resources.findSprite("crlf");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getColor(), qv::Color::Magenta);
+    EXPECT_EQ(sprite->getFrameCount(), 2);
+    EXPECT_EQ(sprite->getFrame(0).getString(), "abcd f");
+    EXPECT_EQ(sprite->getFrame(1).getString(), "1234 6");
+}
+
+TEST_F(ResourceManagerTest, OddButValidHeaders) {
+    // One character after each tag is skipped, whatever it is.
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-odd-separators.txt"), "odd"), 0);
+    const qv::Sprite* odd = resources.findSprite("odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->getFrameCount(), 1);
+    EXPECT_EQ(odd->getWidth(), 2);
+    EXPECT_EQ(odd->getHeight(), 1);
+    EXPECT_EQ(odd->getColor(), qv::Color::White);  // "Red" is not a colour name
+    EXPECT_EQ(odd->getFrame(0).getString(), "ab");
+
+    // "frames3": the 3 is skipped, so no frames are read.
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-digit-after-tag.txt"), "none"), 0);
+    const qv::Sprite* none = resources.findSprite("none");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getFrameCount(), 0);
+    EXPECT_EQ(none->getColor(), qv::Color::Blue);
+    EXPECT_TRUE(none->getFrame(0).isEmpty());
+
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-height-zero.txt"), "flat"), 0);
+    const qv::Sprite* flat = resources.findSprite("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getFrameCount(), 2);
+    EXPECT_EQ(flat->getColor(), qv::Color::Green);
+    EXPECT_FALSE(flat->getFrame(1).isEmpty());
+    EXPECT_EQ(flat->getFrame(1).getString(), "");
+    EXPECT_EQ(messages(), Lines(3, "Loaded sprite successfully"));
+}
+
+TEST_F(ResourceManagerTest, ColourNamesAreMatchedExactly) {
+    const std::pair<const char*, qv::Color> cases[] = {
+        {"black", qv::Color::Black},   {"red", qv::Color::Red},       {"green", qv::Color::Green},
+        {"yellow", qv::Color::Yellow}, {"blue", qv::Color::Blue},     {"magenta", qv::Color::Magenta},
+        {"cyan", qv::Color::Cyan},     {"white", qv::Color::White},   {"Red", qv::Color::White},
+        {"red ", qv::Color::White},    {"purple", qv::Color::White},  {"", qv::Color::White},
+    };
+    for (const auto& [name, color] : cases) {
+        const std::string label = std::string("colour-") + name;
+        writeFile("colour.txt", std::string("frames 1\nwidth 1\nheight 1\ncolor ") + name + "\nx\nend\n");
+        ASSERT_EQ(resources.loadSprite("colour.txt", label), 0) << name;
+        ASSERT_NE(resources.findSprite(label), nullptr);
+        EXPECT_EQ(resources.findSprite(label)->getColor(), color) << "'" << name << "'";
+    }
+}
+
+struct FailingFile {
+    std::string file;
+    Lines log;
+};
+
+void PrintTo(const FailingFile& value, std::ostream* out) { *out << value.file; }
+
+class SpriteFileFailure : public ResourceManagerTest, public ::testing::WithParamInterface<FailingFile> {};
+
+TEST_P(SpriteFileFailure, LogsWhyAndStoresNothing) {
+    ASSERT_EQ(resources.loadSprite(GetParam().file, "bad"), -1);
+    EXPECT_EQ(messages(), GetParam().log);
+    EXPECT_EQ(resources.getSpriteCount(), 0);
+    EXPECT_EQ(resources.findSprite("bad"), nullptr);
+}
+
+const Lines HEADER_ERROR{"Error reading header in file"};
+const Lines NO_TAGS{"Did not find tag frames at line number 0", "Did not find tag width at line number 0",
+                    "Did not find tag height at line number 0", "Did not find tag color at line number 0",
+                    "Error reading header in file"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpriteFileFailure,
+    ::testing::Values(
+        FailingFile{fixture("sprite-does-not-exist.txt"), {"File not found"}},
+        FailingFile{fixture("sprite-missing-width.txt"),
+                    {"Did not find tag width at line number 1", "Did not find tag height at line number 1",
+                     "Did not find tag color at line number 1", "Error reading header in file"}},
+        FailingFile{fixture("sprite-missing-color.txt"),
+                    {"Did not find tag color at line number 3",
+                     "Error at line 3: ''end''. Expected size 2, line size is 3 "}},
+        FailingFile{fixture("sprite-frames-minus-one.txt"), HEADER_ERROR},
+        FailingFile{fixture("sprite-cut-short-at-eof.txt"), {"Error reading frame: no more data at line number 5"}},
+        FailingFile{fixture("sprite-cut-short-after-newline.txt"),
+                    {"Error at line 5: ''''. Expected size 2, line size is 0 "}},
+        FailingFile{fixture("sprite-trailing-blank.txt"),
+                    {"Error at line 4: ''ab ''. Expected size 2, line size is 3 "}},
+        FailingFile{fixture("sprite-end-upper-case.txt"), {"Error at line 6: ''END''. Expected ''end''"}},
+        // The first frame was fine; the whole sprite goes all the same.
+        FailingFile{fixture("sprite-end-trailing-blank.txt"), {"Error at line 9: ''end ''. Expected ''end''"}},
+        FailingFile{fixture("sprite-no-end.txt"), {"Error at line 6: ''''. Expected ''end''"}},
+        // Header values no sprite can have.
+        FailingFile{fixture("sprite-frames-huge.txt"), HEADER_ERROR},
+        FailingFile{fixture("sprite-width-huge.txt"), HEADER_ERROR},
+        FailingFile{fixture("sprite-height-negative.txt"), HEADER_ERROR},
+        FailingFile{fixture("sprite-frames-absent.txt"), HEADER_ERROR},
+        FailingFile{fixture("sprite-frames-overflow.txt"), HEADER_ERROR},
+        // Its frames could not be told from "no frame".
+        FailingFile{fixture("sprite-zero-size.txt"), HEADER_ERROR},
+        // Not sprite files at all.
+        FailingFile{fixture("sound-tone.ogg"), NO_TAGS},
+        FailingFile{QV_FIXTURES_DIR, NO_TAGS}),
+    [](const ::testing::TestParamInfo<FailingFile>& info) {
+        std::string name = info.param.file.substr(info.param.file.find_last_of('/') + 1);
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST_F(ResourceManagerTest, SizeBoundsAreInclusive) {
+    struct Case {
+        int frames;
+        int width;
+        int height;
+        int result;
+    };
+    const Case cases[] = {
+        {1, qv::MAX_SPRITE_WIDTH, 1, 0},      {1, qv::MAX_SPRITE_WIDTH + 1, 1, -1},
+        {1, 1, qv::MAX_SPRITE_HEIGHT, 0},     {1, 1, qv::MAX_SPRITE_HEIGHT + 1, -1},
+        {qv::MAX_SPRITE_FRAMES, 1, 0, 0},     {qv::MAX_SPRITE_FRAMES + 1, 1, 0, -1},
+    };
+    for (const Case& each : cases) {
+        std::ostringstream text;
+        text << "frames " << each.frames << "\nwidth " << each.width << "\nheight " << each.height
+             << "\ncolor red\n";
+        const std::string row(static_cast<std::size_t>(each.width), 'x');
+        for (int f = 0; f < each.frames; ++f) {
+            for (int r = 0; r < each.height; ++r) {
+                text << row << '\n';
+            }
+            text << "end\n";
+        }
+        writeFile("bounds.txt", text.str());
+        clearLog();
+        const int before = resources.getSpriteCount();
+        EXPECT_EQ(resources.loadSprite("bounds.txt", "bounds"), each.result)
+            << each.frames << " " << each.width << "x" << each.height;
+        EXPECT_EQ(resources.getSpriteCount(), before + (each.result == 0 ? 1 : 0));
+        EXPECT_EQ(messages(), each.result == 0 ? Lines{"Loaded sprite successfully"} : HEADER_ERROR);
+    }
+    const qv::Sprite* sprite = resources.findSprite("bounds");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getFrame(0).getString().size(), static_cast<std::size_t>(qv::MAX_SPRITE_WIDTH));
+}
+
+TEST_F(ResourceManagerTest, AFailedLoadLeavesEarlierSpritesAlone) {
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "keep"), 0);
+    qv::Sprite* kept = resources.findSprite("keep");
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-no-end.txt"), "keep"), -1);
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "next"), 0);
+    EXPECT_EQ(resources.getSpriteCount(), 2);
+    EXPECT_EQ(resources.findSprite("keep"), kept);
+    EXPECT_EQ(kept->getFrame(1).getString(), "1234 6");
+    EXPECT_NE(resources.findSprite("next"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, LabelsAreFoundExactlyAndFirstComesFirst) {
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "player"), 0);
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-height-zero.txt"), "player"), 0);
+    const qv::Sprite* found = resources.findSprite("player");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getHeight(), 2);  // the first one, from sprite-good.txt
+    for (const char* other : {"Player", "player ", "playe", ""}) {
+        EXPECT_EQ(resources.findSprite(other), nullptr) << other;
+    }
+}
+
+TEST_F(ResourceManagerTest, StopDestroysTheSpritesOnly) {
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "gone"), 0);
+    ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), "stays"), 0);
+    qv::Sound* sound = resources.findSound("stays");
+    resources.stop();
+    EXPECT_EQ(resources.getSpriteCount(), 0);
+    EXPECT_EQ(resources.findSprite("gone"), nullptr);
+    EXPECT_EQ(resources.findSound("stays"), sound);
+    ASSERT_EQ(resources.start(), 0);
+    EXPECT_EQ(resources.findSprite("gone"), nullptr);
+    ASSERT_EQ(resources.loadSprite(fixture("sprite-height-zero.txt"), "gone"), 0);
+    EXPECT_EQ(resources.findSprite("gone")->getHeight(), 0);
+}
+
+TEST_F(ResourceManagerTest, TheSpriteTableHoldsAThousand) {
+    for (int i = 0; i < qv::SPRITE_CAPACITY; ++i) {
+        ASSERT_EQ(resources.loadSprite(fixture("sprite-height-zero.txt"), "s" + std::to_string(i)), 0) << i;
+    }
+    clearLog();
+    EXPECT_EQ(resources.loadSprite(fixture("sprite-good.txt"), "one-too-many"), -1);
+    EXPECT_EQ(messages(), Lines{"Sprite array full"});
+    EXPECT_EQ(resources.getSpriteCount(), qv::SPRITE_CAPACITY);
+    EXPECT_EQ(resources.findSprite("one-too-many"), nullptr);
+    EXPECT_NE(resources.findSprite("s999"), nullptr);
+}
+
+// ---- Sounds and music ----------------------------------------------------
+
+TEST_F(ResourceManagerTest, SoundsDecodeAndPlay) {
+    for (const char* file : {"sound-tone.wav", "sound-tone.ogg"}) {
+        const int before = resources.getSoundCount();
+        ASSERT_EQ(resources.loadSound(fixture(file), file), 0) << file;
+        EXPECT_EQ(resources.getSoundCount(), before + 1);
+        qv::Sound* sound = resources.findSound(file);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->getLabel(), file);
+        EXPECT_EQ(sound->getBuffer().getSampleRate(), 8000u);
+        EXPECT_EQ(sound->getBuffer().getChannelCount(), 1u);
+        EXPECT_NEAR(sound->getBuffer().getDuration().asSeconds(), 0.2f, 0.01f) << file;
+        EXPECT_EQ(sound->getSound().getBuffer(), &sound->getBuffer());
+        sound->play(false);
+        EXPECT_EQ(sound->getSound().getStatus(), sf::Sound::Playing);
+        EXPECT_FALSE(sound->getSound().getLoop());
+        sound->stop();
+        EXPECT_EQ(sound->getSound().getStatus(), sf::Sound::Stopped);
+    }
+    EXPECT_EQ(messages(), Lines{});
+}
+
+TEST_F(ResourceManagerTest, UnreadableSoundsAreRefusedAndTheirSlotReused) {
+    const int before = resources.getSoundCount();
+    for (const char* file : {"sound-float.wav", "sound-not-audio.wav", "sound-does-not-exist.wav"}) {
+        clearLog();
+        EXPECT_EQ(resources.loadSound(fixture(file), "refused"), -1) << file;
+        EXPECT_EQ(messages(), Lines{"Unable to load from file"}) << file;
+        EXPECT_EQ(resources.getSoundCount(), before);
+    }
+    EXPECT_EQ(resources.findSound("refused"), nullptr);
+    ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), "after-refusal"), 0);
+    EXPECT_EQ(resources.getSoundCount(), before + 1);
+    EXPECT_NE(resources.findSound("after-refusal"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, ASoundMayHaveAnEmptyLabel) {
+    const int before = resources.getSoundCount();
+    ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), ""), 0);
+    EXPECT_EQ(resources.getSoundCount(), before + 1);
+    const qv::Sound* sound = resources.findSound("");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getLabel(), "");
+    EXPECT_EQ(resources.findSound("missing-sound"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, MusicStreamsAndLoops) {
+    for (const char* file : {"sound-tone.ogg", "sound-tone.wav"}) {
+        const int before = resources.getMusicCount();
+        ASSERT_EQ(resources.loadMusic(fixture(file), file), 0) << file;
+        EXPECT_EQ(resources.getMusicCount(), before + 1);
+        qv::Music* music = resources.findMusic(file);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->getLabel(), file);
+        EXPECT_NEAR(music->getMusic().getDuration().asSeconds(), 0.2f, 0.01f) << file;
+        music->play(true);
+        EXPECT_EQ(music->getMusic().getStatus(), sf::Music::Playing);
+        EXPECT_TRUE(music->getMusic().getLoop());
+        music->stop();
+        EXPECT_EQ(music->getMusic().getStatus(), sf::Music::Stopped);
+    }
+    EXPECT_EQ(resources.findMusic("Sound-tone.ogg"), nullptr);
+    EXPECT_EQ(messages(), Lines{});
+}
+
+TEST_F(ResourceManagerTest, MusicIsOpenedBeforeItsLabelIsChecked) {
+    const int before = resources.getMusicCount();
+    struct Case {
+        const char* file;
+        const char* label;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sound-does-not-exist.ogg", "", "Unable to load from file"},
+        {"sound-not-audio.wav", "", "Unable to load from file"},
+        {"sound-not-audio.wav", "refused", "Unable to load from file"},
+        {"sound-tone.ogg", "", "Empty label not allowed"},
+    };
+    for (const Case& each : cases) {
+        clearLog();
+        EXPECT_EQ(resources.loadMusic(fixture(each.file), each.label), -1) << each.file;
+        EXPECT_EQ(messages(), Lines{each.message}) << each.file << " '" << each.label << "'";
+        EXPECT_EQ(resources.getMusicCount(), before);
+    }
+    EXPECT_EQ(resources.findMusic(""), nullptr);
+    EXPECT_EQ(resources.findMusic("refused"), nullptr);
+    ASSERT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), "after-refusal"), 0);
+    EXPECT_EQ(resources.getMusicCount(), before + 1);
+    EXPECT_NE(resources.findMusic("after-refusal"), nullptr);
+}
+
+// The sound and music tables never empty within a process, so these two
+// come last: they leave their tables full.
+TEST_F(ResourceManagerTest, TheSoundTableHolds128) {
+    ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), "first-sound"), 0);
+    while (resources.getSoundCount() < qv::SOUND_CAPACITY) {
+        ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), "more"), 0) << resources.getSoundCount();
+    }
+    clearLog();
+    EXPECT_EQ(resources.loadSound(fixture("sound-tone.ogg"), "one-too-many"), -1);
+    EXPECT_EQ(messages(), Lines{"Sound array full"});
+    EXPECT_EQ(resources.getSoundCount(), qv::SOUND_CAPACITY);
+    EXPECT_EQ(resources.findSound("one-too-many"), nullptr);
+    EXPECT_NE(resources.findSound("first-sound"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, TheMusicTableHolds128) {
+    ASSERT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), "first-music"), 0);
+    while (resources.getMusicCount() < qv::MUSIC_CAPACITY) {
+        ASSERT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), "more"), 0) << resources.getMusicCount();
+    }
+    clearLog();
+    EXPECT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), "one-too-many"), -1);
+    EXPECT_EQ(messages(), Lines{"Music array full"});
+    EXPECT_EQ(resources.getMusicCount(), qv::MUSIC_CAPACITY);
+    EXPECT_EQ(resources.findMusic("one-too-many"), nullptr);
+    EXPECT_NE(resources.findMusic("first-music"), nullptr);
+}
+
+}  // namespace
