@@ -89,10 +89,10 @@ done
 if [ -z "$wid" ]; then
   fail "no window named \"$title\""
   echo "--- stderr"; cat "$scratch/stderr"
-  echo "--- X server"; cat "$scratch/xvfb.err" 2>/dev/null
-  xdotool getdisplaygeometry
-  echo "DIAG xvfb_pid=$xvfb_pid alive=$(kill -0 $xvfb_pid 2>/dev/null && echo y || echo n)"
-  ls -la /tmp/.X11-unix/; ps -eo pid,ppid,etimes,args | grep [X]vfb
+  echo "--- X server $DISPLAY"
+  cat "$scratch/xvfb.err" 2>/dev/null
+  echo "screen now: $(xdotool getdisplaygeometry 2>&1)"
+  ps -eo pid,etimes,args | grep '[X]vfb'
   exit 1
 fi
 pass "window $wid named \"$(xdotool getwindowname "$wid")\""
