@@ -21,6 +21,18 @@ const ColorName COLOR_NAMES[] = {
 
 bool inRange(int value, int most) { return value >= 0 && value <= most; }
 
+// The first of the count loaded records with that label.
+template <typename Record, std::size_t N>
+Record* findRecord(std::array<std::optional<Record>, N>& records, int count, const std::string& label) {
+    for (int i = 0; i < count; ++i) {
+        std::optional<Record>& record = records[static_cast<std::size_t>(i)];
+        if (record->getLabel() == label) {
+            return &*record;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ResourceManager& ResourceManager::instance() {
@@ -122,13 +134,7 @@ int ResourceManager::loadSound(const std::string& filename, const std::string& l
 }
 
 Sound* ResourceManager::findSound(const std::string& label) {
-    for (int i = 0; i < soundCount; ++i) {
-        std::optional<Sound>& record = sounds[static_cast<std::size_t>(i)];
-        if (record->getLabel() == label) {
-            return &*record;
-        }
-    }
-    return nullptr;
+    return findRecord(sounds, soundCount, label);
 }
 
 int ResourceManager::loadMusic(const std::string& filename, const std::string& label) {
@@ -155,13 +161,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
 }
 
 Music* ResourceManager::findMusic(const std::string& label) {
-    for (int i = 0; i < musicCount; ++i) {
-        std::optional<Music>& record = music[static_cast<std::size_t>(i)];
-        if (record->getLabel() == label) {
-            return &*record;
-        }
-    }
-    return nullptr;
+    return findRecord(music, musicCount, label);
 }
 
 }  // namespace qv

@@ -9,11 +9,9 @@
 #include "engine/GraphicsManager.h"
 #include "engine/InputCodes.h"
 #include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
 #include "engine/ResourceManager.h"
 #include "engine/SolidMode.h"
 #include "engine/Sprite.h"
-#include "engine/WorldManager.h"
 #include "game/Player.h"
 
 namespace {
@@ -81,11 +79,10 @@ void Door::tryUnlock() {
     log.write("Space event");
 
     // A hiding player is not among the active objects: no door opens then.
-    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
-    if (players.isEmpty()) {
+    const Player* player = Player::findActive();
+    if (player == nullptr) {
         return;
     }
-    const auto* player = static_cast<const Player*>(players[0]);
 
     const qv::Vec2 here = getPosition();
     const qv::Vec2 there = player->getPosition();

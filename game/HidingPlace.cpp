@@ -6,7 +6,6 @@
 #include "engine/EngineConstants.h"
 #include "engine/EventKeyboard.h"
 #include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
@@ -22,10 +21,7 @@ constexpr const char* POOL_TABLE_COVERED = "pooltablehid";
 HidingPlace::HidingPlace() : player(nullptr) {
     setType("HidingPlace");
     // The level builds the player first, so it is there to be found.
-    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
-    if (!players.isEmpty()) {
-        player = static_cast<Player*>(players[0]);
-    }
+    player = Player::findActive();
 }
 
 int HidingPlace::handleEvent(const qv::Event& event) {

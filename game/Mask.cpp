@@ -5,9 +5,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/EventStep.h"
 #include "engine/GraphicsManager.h"
-#include "engine/ObjectArray.h"
 #include "engine/SolidMode.h"
-#include "engine/WorldManager.h"
 #include "game/BatteryView.h"
 #include "game/Player.h"
 
@@ -21,10 +19,7 @@ Mask::Mask() : player(nullptr) {
     setRoomNumber(-1);
 
     // The level always makes the player before the mask.
-    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
-    if (!players.isEmpty()) {
-        player = static_cast<Player*>(players[0]);
-    }
+    player = Player::findActive();
 }
 
 int Mask::handleEvent(const qv::Event& event) {

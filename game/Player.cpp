@@ -59,6 +59,11 @@ void escape() {
 
 }  // namespace
 
+Player* Player::findActive() {
+    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
+    return players.isEmpty() ? nullptr : static_cast<Player*>(players[0]);
+}
+
 Player::Player() {
     setType("Player");
     qv::Sprite* sprite = qv::ResourceManager::instance().findSprite("player");

@@ -23,6 +23,10 @@ public:
 
     Player();
 
+    // The first Player among the active objects, or null while it hides
+    // (or before the level has made it).
+    static Player* findActive();
+
     int handleEvent(const qv::Event& event) override;
 
     int getKeyCount() const { return keyCount; }

@@ -42,10 +42,7 @@ Spirit::Spirit() : player(nullptr) {
     // Follows the player from room to room.
     setRoomNumber(-1);
 
-    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
-    if (!players.isEmpty()) {
-        player = static_cast<Player*>(players[0]);
-    }
+    player = Player::findActive();
 }
 
 int Spirit::handleEvent(const qv::Event& event) {

@@ -35,23 +35,6 @@ qv::WorldManager& world() { return qv::WorldManager::instance(); }
 
 const char* const FOOTSTEPS[] = {"foot1", "foot2", "foot3", "foot4"};
 
-// A five-second tone saved into the scratch folder and loaded under label.
-void loadTone(const std::string& label) {
-    std::vector<sf::Int16> samples(44100 * 5);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<sf::Int16>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
-    }
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100));
-    ASSERT_TRUE(buffer.saveToFile(label + ".wav"));
-    ASSERT_EQ(qv::ResourceManager::instance().loadSound(label + ".wav", label), 0);
-}
-
-bool isPlaying(const char* label) {
-    qv::Sound* sound = qv::ResourceManager::instance().findSound(label);
-    return sound != nullptr && sound->getSound().getStatus() == sf::Sound::Playing;
-}
-
 class PlayerTest : public qvtest::FrameHarness {
 protected:
     void SetUp() override {

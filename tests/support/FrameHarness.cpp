@@ -1,7 +1,11 @@
 #include "support/FrameHarness.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <SFML/Audio.hpp>
 
 #include "engine/EngineConstants.h"
 #include "engine/GameManager.h"
@@ -76,6 +80,22 @@ int FrameHarness::logCount(const std::string& line) const {
 void FrameHarness::loadFixtureSprite(const std::string& file, const std::string& label) {
     ASSERT_EQ(qv::ResourceManager::instance().loadSprite(std::string(QV_FIXTURES_DIR) + "/" + file, label), 0)
         << file;
+}
+
+void FrameHarness::loadTone(const std::string& label) {
+    std::vector<sf::Int16> samples(44100 * 5);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<sf::Int16>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100));
+    ASSERT_TRUE(buffer.saveToFile(label + ".wav"));
+    ASSERT_EQ(qv::ResourceManager::instance().loadSound(label + ".wav", label), 0);
+}
+
+bool FrameHarness::isPlaying(const std::string& label) {
+    qv::Sound* sound = qv::ResourceManager::instance().findSound(label);
+    return sound != nullptr && sound->getSound().getStatus() == sf::Sound::Playing;
 }
 
 }  // namespace qvtest

@@ -36,6 +36,10 @@ protected:
     int logCount(const std::string& line) const;
     // Loads a sprite fixture from tests/fixtures under a label.
     void loadFixtureSprite(const std::string& file, const std::string& label);
+    // Makes a five-second tone in the scratch folder and loads it as the
+    // sound of that label, so a test can tell whether the game played it.
+    void loadTone(const std::string& label);
+    static bool isPlaying(const std::string& label);
 
     ScriptedInput input;
 };
