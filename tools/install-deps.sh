@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsfml-dev libx11-dev libgtest-dev
-  xvfb xauth xdotool x11-apps imagemagick sox
+  xvfb xauth xdotool x11-apps imagemagick sox strace
 )
 
 missing=()
