@@ -127,15 +127,6 @@ void InputManager::pollInput(InputSource& source) {
 }
 
 KeyCode InputManager::toKeyCode(sf::Keyboard::Key key) {
-    if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) {
-        return static_cast<KeyCode>(key - sf::Keyboard::A + static_cast<int>(KeyCode::A));
-    }
-    if (key >= sf::Keyboard::F1 && key <= sf::Keyboard::F12) {
-        return static_cast<KeyCode>(key - sf::Keyboard::F1 + static_cast<int>(KeyCode::F1));
-    }
-    if (key >= sf::Keyboard::Num1 && key <= sf::Keyboard::Num9) {
-        return static_cast<KeyCode>(key - sf::Keyboard::Num1 + static_cast<int>(KeyCode::Num1));
-    }
     for (int code = 0; code < KEY_CODE_COUNT; ++code) {
         if (SFML_KEYS[code] == key) {
             return static_cast<KeyCode>(code);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/LogManager.h"
+#include "engine/Object.h"
 
 namespace qv {
 
@@ -162,6 +163,16 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
 
 Music* ResourceManager::findMusic(const std::string& label) {
     return findRecord(music, musicCount, label);
+}
+
+void playSound(const std::string& label) {
+    if (Sound* sound = ResourceManager::instance().findSound(label)) {
+        sound->play(false);
+    }
+}
+
+void showSprite(Object& object, const std::string& label) {
+    object.setSprite(ResourceManager::instance().findSprite(label), true);
 }
 
 }  // namespace qv

@@ -14,6 +14,8 @@
 
 namespace qv {
 
+class Object;
+
 // Every sprite, sound and piece of music, each under a label, in tables of
 // fixed capacity. Loads return 0 or -1 and log why; lookups return null.
 class ResourceManager : public Manager {
@@ -48,6 +50,12 @@ private:
     std::array<std::optional<Music>, MUSIC_CAPACITY> music;
     int musicCount = 0;
 };
+
+// Plays the sound of that label once; nothing when there is none.
+void playSound(const std::string& label);
+// Gives the object the sprite of that label, its box sized from it; without
+// such a sprite the object keeps the one it shows.
+void showSprite(Object& object, const std::string& label);
 
 }  // namespace qv
 

@@ -5,9 +5,8 @@
 #include "engine/EngineConstants.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/WorldManager.h"
 #include "game/ChargeEvent.h"
+#include "game/Player.h"
 
 ChargingStation::ChargingStation() {
     setType("Charging");
@@ -24,21 +23,18 @@ int ChargingStation::handleEvent(const qv::Event& event) {
         return 1;
     }
 
-    // A copy: the charge is broadcast while we walk.
-    const qv::ObjectArray objects = qv::WorldManager::instance().getActiveObjects();
+    // A hiding player is not active: it gets no charge.
+    const Player* player = Player::findActive();
+    if (player == nullptr) {
+        return 1;
+    }
     const qv::Vec2 here = getPosition();
-    for (int i = 0; i < objects.getCount(); ++i) {
-        const qv::Object* object = objects[i];
-        if (object->getType() != "Player" || !object->isActive()) {
-            continue;
-        }
-        const qv::Vec2 there = object->getPosition();
-        const int dx = static_cast<int>(std::fabs(there.x - here.x));
-        const int dy = static_cast<int>(std::fabs(there.y - here.y));
-        if (dx <= 10 && dy < 5) {
-            const ChargeEvent charge;
-            qv::GameManager::instance().broadcast(charge);
-        }
+    const qv::Vec2 there = player->getPosition();
+    const int dx = static_cast<int>(std::fabs(there.x - here.x));
+    const int dy = static_cast<int>(std::fabs(there.y - here.y));
+    if (dx <= 10 && dy < 5) {
+        const ChargeEvent charge;
+        qv::GameManager::instance().broadcast(charge);
     }
     return 1;
 }

@@ -98,10 +98,7 @@ void Door::tryUnlock() {
         log.write("2");
         if (player->getHeldKey(i) == keyName) {
             log.write("3");
-            qv::Sound* sound = qv::ResourceManager::instance().findSound("door");
-            if (sound != nullptr) {
-                sound->play(false);
-            }
+            qv::playSound("door");
             setLocked(false);
         }
     }

@@ -30,18 +30,6 @@ constexpr int PICK_UP_REACH_X = 6;
 constexpr int PICK_UP_REACH_Y = 3;
 constexpr const char* FOOTSTEP_SOUNDS[] = {"foot1", "foot2", "foot3", "foot4"};
 
-void showSprite(qv::Object& object, const char* label) {
-    // A missing sprite leaves the one shown.
-    object.setSprite(qv::ResourceManager::instance().findSprite(label));
-}
-
-void playSound(const char* label) {
-    qv::Sound* sound = qv::ResourceManager::instance().findSound(label);
-    if (sound != nullptr) {
-        sound->play(false);
-    }
-}
-
 // The Player takes the room first, so the world keeps it active.
 void changeRoom(qv::Object& player, int room) {
     if (room == player.getRoomNumber()) {
@@ -121,25 +109,25 @@ void Player::keyboard(const qv::EventKeyboard& event) {
                 d.y -= VERTICAL_STEP;
                 setDirection(d);
                 setSpeed(WALK_SPEED);
-                showSprite(*this, "player_back");
+                qv::showSprite(*this, "player_back");
                 break;
             case qv::KeyCode::S:
                 d.y += VERTICAL_STEP;
                 setDirection(d);
                 setSpeed(WALK_SPEED);
-                showSprite(*this, "player");
+                qv::showSprite(*this, "player");
                 break;
             case qv::KeyCode::A:
                 d.x -= HORIZONTAL_STEP;
                 setDirection(d);
                 setSpeed(WALK_SPEED);
-                showSprite(*this, "player_left");
+                qv::showSprite(*this, "player_left");
                 break;
             case qv::KeyCode::D:
                 d.x += HORIZONTAL_STEP;
                 setDirection(d);
                 setSpeed(WALK_SPEED);
-                showSprite(*this, "player_right");
+                qv::showSprite(*this, "player_right");
                 break;
             default:
                 break;
@@ -206,7 +194,7 @@ void Player::pickUpKeys() {
 
 void Player::step(const qv::EventStep& event) {
     if (getSpeed() > 0.0f && event.getStepCount() % FOOTSTEP_INTERVAL == 0) {
-        playSound(FOOTSTEP_SOUNDS[std::rand() % 4]);
+        qv::playSound(FOOTSTEP_SOUNDS[std::rand() % 4]);
     }
     updateHud();
 }

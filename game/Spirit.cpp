@@ -6,36 +6,18 @@
 #include "engine/EngineConstants.h"
 #include "engine/Event.h"
 #include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
 #include "engine/ResourceManager.h"
 #include "engine/SolidMode.h"
-#include "engine/Sound.h"
 #include "engine/Vec2.h"
 #include "engine/WorldManager.h"
 #include "game/Player.h"
 #include "game/ScreenFlow.h"
 
-namespace {
-
-void playOnce(const char* label) {
-    qv::Sound* sound = qv::ResourceManager::instance().findSound(label);
-    if (sound != nullptr) {
-        sound->play(false);
-    }
-}
-
-void setSpriteIfFound(qv::Object& object, const char* label) {
-    // A missing sprite keeps the current one.
-    object.setSprite(qv::ResourceManager::instance().findSprite(label), true);
-}
-
-}  // namespace
-
 Spirit::Spirit() : player(nullptr) {
     setType("Spirit");
     // Drifts through walls and doors.
     setSolidMode(qv::SolidMode::Passable);
-    setSpriteIfFound(*this, "tolvak");
+    qv::showSprite(*this, "tolvak");
     setAnimationDelay(10);
     // Under the darkness: seen only in the lit area.
     setLayer(2);
@@ -106,27 +88,19 @@ void Spirit::steer() {
 
     const qv::Vec2 heading = getDirection();
     if (static_cast<double>(heading.y) > 0.3) {
-        setSpriteIfFound(*this, "tolvak");
+        qv::showSprite(*this, "tolvak");
     } else if (static_cast<double>(heading.y) < -0.3) {
-        setSpriteIfFound(*this, "tolvak_back");
+        qv::showSprite(*this, "tolvak_back");
     } else if (heading.x * newSpeed > 0.0f) {
-        setSpriteIfFound(*this, "tolvak_right");
+        qv::showSprite(*this, "tolvak_right");
     } else {
-        setSpriteIfFound(*this, "tolvak_left");
+        qv::showSprite(*this, "tolvak_left");
     }
 }
 
 void Spirit::catchPlayer() {
-    qv::WorldManager& world = qv::WorldManager::instance();
-    const qv::ObjectArray active = world.getActiveObjects();
-    for (int i = 0; i < active.getCount(); ++i) {
-        world.queueDelete(active[i]);
-    }
-    const qv::ObjectArray inactive = world.getInactiveObjects();
-    for (int i = 0; i < inactive.getCount(); ++i) {
-        world.queueDelete(inactive[i]);
-    }
-    playOnce("scream");
+    qv::WorldManager::instance().queueDeleteAll();
+    qv::playSound("scream");
     ScreenFlow::openGameOverScreen();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/EngineConstants.h"
 #include "engine/EventStep.h"
 #include "engine/ResourceManager.h"
-#include "engine/Sound.h"
 #include "engine/Vec2.h"
 #include "engine/WorldManager.h"
 #include "game/Player.h"
@@ -60,8 +59,5 @@ void SpiritSpawner::spawn() {
     qv::WorldManager::instance().toggleActive(spirit);
 
     static const char* const sounds[] = {"spawn1", "spawn2", "spawn3"};
-    qv::Sound* sound = qv::ResourceManager::instance().findSound(sounds[std::rand() % 3]);
-    if (sound != nullptr) {
-        sound->play(false);
-    }
+    qv::playSound(sounds[std::rand() % 3]);
 }
