@@ -5,18 +5,20 @@
 
 #include "engine/GameManager.h"
 #include "engine/LogManager.h"
-#include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
 #include "engine/platform/Display.h"
+#include "game/ResourceCatalogue.h"
+#include "game/ScreenFlow.h"
+#include "game/StoryScreen.h"
 
-void loadResources() {
-    // The game's art and sound arrive with the level; nothing to load yet.
-    qv::ResourceManager::instance();
+void connectScreens() {
+    // Until the start screen exists, every way back leads to the story.
+    ScreenFlow::setStartScreenOpener([] { new StoryScreen(); });
 }
 
 void populateWorld() {
-    qv::LogManager& log = qv::LogManager::instance();
-    log.write("Populated World!");
+    new StoryScreen();
+    qv::LogManager::instance().write("Populated World!");
 }
 
 int runProgram() {
@@ -39,6 +41,7 @@ int runProgram() {
         log.setFlushEachLine(true);
         log.write("Ghost of Tolvak");
         loadResources();
+        connectScreens();
         populateWorld();
         game.run();
     }

@@ -5,8 +5,8 @@
 // world, the frame loop, and shutdown. Returns the exit status.
 int runProgram();
 
-// Loads every sprite, sound and piece of music of the game.
-void loadResources();
+// Tells play where to go when it ends (Q, the ghost's catch, the escape).
+void connectScreens();
 
 // Creates the first screen.
 void populateWorld();
