@@ -40,6 +40,8 @@ int GameManager::start() {
     InputManager::instance().start();
     ResourceManager::instance().start();
     gameOver = false;
+    // A restarted engine counts its frames from 0 again, as a new one does.
+    stepCount = 0;
 
     const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
                      static_cast<float>(graphics.getRows()));
