@@ -226,8 +226,12 @@ if command -v strace >/dev/null 2>&1 &&
   done
   wait "$game_pid"
   game_pid=""
-  # Periods between the sleeps of the main thread, the first 10 left out (start-up).
-  periods=$(awk 'NR == 1 { main = $1 } $1 == main && /nanosleep/ { t = $2 * 1000; if (n++ > 10) printf "%.2f\n", t - last; last = t }' \
+  # Periods between the sleeps of the main thread, the first 10 left out
+  # (start-up). The main thread has the process's own id, the lowest of all:
+  # the audio threads sleep too, on their own schedules. A sleep cut into by
+  # another thread's call shows twice (unfinished, resumed): count the calls.
+  main_tid=$(awk '{ print $1 }' "$scratch/sleeps" | sort -n | head -n1)
+  periods=$(awk -v main="$main_tid" '$1 == main && /nanosleep\(/ { t = $2 * 1000; if (n++ > 10) printf "%.2f\n", t - last; last = t }' \
     "$scratch/sleeps" | sort -n)
   count=$(echo "$periods" | grep -c .)
   if [ "$count" -ge 30 ]; then
