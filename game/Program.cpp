@@ -9,15 +9,18 @@
 #include "engine/platform/Display.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
-#include "game/StoryScreen.h"
+#include "game/EndingScreen.h"
+#include "game/StartingScreen.h"
+#include "game/WinningScreen.h"
 
 void connectScreens() {
-    // Until the start screen exists, every way back leads to the story.
-    ScreenFlow::setStartScreenOpener([] { new StoryScreen(); });
+    ScreenFlow::setStartScreenOpener([] { new StartingScreen(); });
+    ScreenFlow::setGameOverScreenOpener([] { new EndingScreen(); });
+    ScreenFlow::setWinningScreenOpener([] { new WinningScreen(); });
 }
 
 void populateWorld() {
-    new StoryScreen();
+    new StartingScreen();
     qv::LogManager::instance().write("Populated World!");
 }
 

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/GameManager.h"
 #include "engine/InputCodes.h"
 #include "engine/LogManager.h"
+#include "engine/ObjectArray.h"
+#include "engine/Sprite.h"
 #include "engine/WorldManager.h"
+#include "game/Door.h"
+#include "game/EndingScreen.h"
+#include "game/Key.h"
+#include "game/Program.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
+#include "game/StartingScreen.h"
 #include "game/StoryScreen.h"
+#include "game/WinningScreen.h"
 #include "support/Autopilot.h"
 
 namespace {
@@ -106,6 +115,125 @@ TEST_F(AutopilotTest, StandingStillInTheFirstRoomTheGhostCatchesThePlayer) {
     EXPECT_EQ(won, 0);
     EXPECT_TRUE(qv::WorldManager::instance().objectsOfType("Player").isEmpty());
     EXPECT_EQ(logCount("Key: Mail Room"), 0);
+}
+
+// The whole program's flow: the real screens, from the title on.
+class WholeGameTest : public qvtest::Autopilot {
+protected:
+    void SetUp() override {
+        std::srand(1);
+        Autopilot::SetUp();
+    }
+
+    void TearDown() override {
+        ScreenFlow::setStartScreenOpener(nullptr);
+        ScreenFlow::setGameOverScreenOpener(nullptr);
+        ScreenFlow::setWinningScreenOpener(nullptr);
+        Autopilot::TearDown();
+    }
+
+    // As the program starts: the screens connected, the title in the world.
+    void startProgram() {
+        connectScreens();
+        populateWorld();
+    }
+
+    // From a start screen into room 0.
+    void startGame() {
+        advance(5);
+        tapKey(qv::KeyCode::Return);
+        advance();
+        tapKey(qv::KeyCode::Return);
+        advance();
+    }
+
+    template <typename Screen>
+    static Screen* activeScreen() {
+        const qv::ObjectArray& active = qv::WorldManager::instance().activeObjects();
+        for (int i = 0; i < active.getCount(); ++i) {
+            if (auto* screen = dynamic_cast<Screen*>(active[i])) {
+                return screen;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every object of both arrays in order, as the game sees it (ids aside).
+    static std::vector<std::string> layout() {
+        std::vector<std::string> lines;
+        const qv::WorldManager& world = qv::WorldManager::instance();
+        for (const qv::ObjectArray* array : {&world.activeObjects(), &world.inactiveObjects()}) {
+            for (int i = 0; i < array->getCount(); ++i) {
+                const qv::Object* object = (*array)[i];
+                std::ostringstream line;
+                line << object->getType() << " at (" << object->getPosition().x << ", " << object->getPosition().y
+                     << ") room " << object->getRoomNumber() << " solid " << static_cast<int>(object->getSolidMode())
+                     << " sprite " << (object->getSprite() != nullptr ? object->getSprite()->getLabel() : "-")
+                     << (object->isActive() ? " active" : " inactive");
+                if (const auto* door = dynamic_cast<const Door*>(object)) {
+                    line << " door " << door->getKeyName() << (door->isLocked() ? " locked" : " open");
+                } else if (const auto* key = dynamic_cast<const Key*>(object)) {
+                    line << " key " << key->getName();
+                }
+                lines.push_back(line.str());
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(WholeGameTest, WinsFromTheTitleWatchesTheCreditsAndPlaysAgain) {
+    planRoute();
+    startProgram();
+    ASSERT_NE(activeScreen<StartingScreen>(), nullptr);
+    startGame();
+    const std::vector<std::string> firstLevel = layout();
+    ASSERT_EQ(firstLevel.size(), 106u) << "the 101 of the level, the three views, the ghost and the waiting start screen";
+
+    std::string why;
+    ASSERT_TRUE(playToWin(30000, why)) << why;
+    ASSERT_NE(activeScreen<WinningScreen>(), nullptr);
+    int frames = 0;
+    bool forgiven = false;
+    bool lastLine = false;
+    while (activeScreen<StartingScreen>() == nullptr && frames < 3000) {
+        advance();
+        ++frames;
+        forgiven = forgiven || screen().find(15, "You have proven yourself worthy of my forgiveness") >= 0;
+        lastLine = lastLine || screen().find(15, "I hope I get an A for this...") >= 0;
+    }
+    EXPECT_TRUE(forgiven);
+    EXPECT_TRUE(lastLine);
+    ASSERT_NE(activeScreen<StartingScreen>(), nullptr) << "the credits never ended";
+    // Walking in, the pause, and the credits rising from below to above the window.
+    EXPECT_GT(frames, 1100);
+    EXPECT_LT(frames, 1250);
+    EXPECT_EQ(activeScreen<WinningScreen>(), nullptr);
+
+    startGame();
+    EXPECT_EQ(layout(), firstLevel);
+}
+
+TEST_F(WholeGameTest, CaughtTheGameOverScreenLeadsBackToANewGame) {
+    startProgram();
+    startGame();
+    const std::vector<std::string> firstLevel = layout();
+    int frames = 0;
+    while (activeScreen<EndingScreen>() == nullptr && frames < 3000) {
+        advance();
+        ++frames;
+    }
+    ASSERT_NE(activeScreen<EndingScreen>(), nullptr) << "the ghost never came";
+    EXPECT_TRUE(qv::WorldManager::instance().objectsOfType("Player").isEmpty());
+    advance(131);
+    EXPECT_GE(screen().find(21, "The Ghost caught you. Now you're captured forever."), 0);
+
+    tapKey(qv::KeyCode::Return);
+    advance();
+    EXPECT_NE(activeScreen<StartingScreen>(), nullptr);
+    EXPECT_EQ(activeScreen<EndingScreen>(), nullptr);
+    startGame();
+    EXPECT_EQ(layout(), firstLevel);
 }
 
 }  // namespace

@@ -37,20 +37,7 @@ qv::WorldManager& world() { return qv::WorldManager::instance(); }
 const char* const CHAIN[] = {"Mail Room", "Dining One", "CC Office", "B&N Main",
                              "Wedge",     "Dining Two", "B&N Office", "Outside"};
 
-// Every object of both arrays, in creation order.
-std::vector<qv::Object*> everyObject() {
-    std::map<int, qv::Object*> byId;
-    for (const qv::ObjectArray* array : {&world().activeObjects(), &world().inactiveObjects()}) {
-        for (int i = 0; i < array->getCount(); ++i) {
-            byId[(*array)[i]->getId()] = (*array)[i];
-        }
-    }
-    std::vector<qv::Object*> objects;
-    for (const auto& entry : byId) {
-        objects.push_back(entry.second);
-    }
-    return objects;
-}
+using qvtest::everyObject;
 
 int truncatedDistance(float a, float b) { return static_cast<int>(std::fabs(a - b)); }
 

@@ -84,17 +84,6 @@ protected:
         }
     }
 
-    // The messages of the log, without their time stamps.
-    std::vector<std::string> logMessages() const {
-        std::istringstream lines(logText());
-        std::vector<std::string> messages;
-        std::string line;
-        while (std::getline(lines, line)) {
-            messages.push_back(line.size() >= 10 ? line.substr(10) : line);
-        }
-        return messages;
-    }
-
     int winningOpened = 0;
     std::vector<qvtest::RecordingObject*> markers;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -25,27 +26,29 @@ namespace {
 constexpr int LAST_LEG = 16;
 // Frames a SPACE may be tried at one spot before the plan counts as wrong.
 constexpr int ACTION_TRIES = 3;
-// How near the ghost may come, in catch distances (2 columns, 1 row).
-constexpr float DANGER_RANGE = 3.0f;
-constexpr float DANGER_WEIGHT = 400.0f;
-constexpr float HIDE_WHEN = 1.8f;
+// How near the ghost may come before the Player hides, when it can.
+constexpr float HIDE_MARGIN = 2.0f;
+// Frames looked ahead while the ghost is out, and how much wider than its
+// catch (2 columns, 1 row) the Player keeps away from it.
+constexpr int LOOK_AHEAD = 150;
+constexpr int GHOST_LIFETIME = 180;
+// Frames of the goal worth giving up for each frame longer the Player lasts.
+constexpr float SURVIVAL_WEIGHT = 3.0f;
+constexpr float NEVER = 1.0e6f;
+constexpr std::size_t TRACE_FRAMES = 40;
+constexpr float GHOST_MARGIN_X = 1.5f;
+constexpr float GHOST_MARGIN_Y = 1.0f;
 
 qv::WorldManager& world() { return qv::WorldManager::instance(); }
 
 int truncated(float a, float b) { return static_cast<int>(std::fabs(a - b)); }
 
 std::vector<qv::Object*> objectsOfKind(const std::string& type) {
-    std::map<int, qv::Object*> byId;
-    for (const qv::ObjectArray* array : {&world().activeObjects(), &world().inactiveObjects()}) {
-        for (int i = 0; i < array->getCount(); ++i) {
-            if ((*array)[i]->getType() == type) {
-                byId[(*array)[i]->getId()] = (*array)[i];
-            }
-        }
-    }
     std::vector<qv::Object*> objects;
-    for (const auto& entry : byId) {
-        objects.push_back(entry.second);
+    for (qv::Object* object : everyObject()) {
+        if (object->getType() == type) {
+            objects.push_back(object);
+        }
     }
     return objects;
 }
@@ -168,16 +171,6 @@ void Autopilot::replay(const std::vector<std::vector<Input>>& frames) {
     }
 }
 
-std::vector<std::string> Autopilot::logMessages() const {
-    std::istringstream lines(logText());
-    std::vector<std::string> messages;
-    std::string line;
-    while (std::getline(lines, line)) {
-        messages.push_back(line.size() >= 10 ? line.substr(10) : line);
-    }
-    return messages;
-}
-
 void Autopilot::holdOnly(int dx, int dy) {
     static constexpr qv::KeyCode KEYS[4] = {qv::KeyCode::W, qv::KeyCode::A, qv::KeyCode::S, qv::KeyCode::D};
     const bool wanted[4] = {dy < 0, dx < 0, dy > 0, dx > 0};
@@ -199,20 +192,10 @@ void Autopilot::holdOnly(int dx, int dy) {
 void Autopilot::watchGhost() {
     const qv::ObjectArray spirits = world().objectsOfType("Spirit");
     ghostOut = !spirits.isEmpty();
+    ghostFrames = ghostOut ? ghostFrames + 1 : 0;
     if (ghostOut) {
         ghost = spirits[0]->getPosition();
-        ghostVelocity = spirits[0]->getVelocity();
     }
-}
-
-float Autopilot::danger(qv::Vec2 where) const {
-    if (!ghostOut) {
-        return 0.0f;
-    }
-    const qv::Vec2 next = ghost + ghostVelocity;
-    // In catch distances: below 1 on both axes is caught.
-    const float reach = std::max(std::fabs(where.x - next.x) / 2.0f, std::fabs(where.y - next.y));
-    return reach < DANGER_RANGE ? (DANGER_RANGE - reach) * DANGER_WEIGHT : 0.0f;
 }
 
 bool Autopilot::canHide(const Spot& spot) const {
@@ -226,34 +209,132 @@ bool Autopilot::canHide(const Spot& spot) const {
     return false;
 }
 
-bool Autopilot::steer(const Leg& leg, int here) {
+qv::Vec2 Autopilot::ghostStep(qv::Vec2 from, qv::Vec2 toward, int keysHeld) {
+    // The ghost's own pursuit: straight at the Player, half as fast upright.
+    const float speed = keysHeld <= 1 ? 0.1f : keysHeld <= 3 ? 0.2f : keysHeld <= 5 ? 0.3f : 0.4f;
+    qv::Vec2 d = toward - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length > 0.0f) {
+        d = d * (1.0f / length);
+    }
+    return from + qv::Vec2(d.x * speed, d.y * speed * 0.5f);
+}
+
+bool Autopilot::nearCatch(qv::Vec2 player, qv::Vec2 ghostAt, float margin) {
+    return std::fabs(player.x - ghostAt.x) < 2.0f + margin * GHOST_MARGIN_X &&
+           std::fabs(player.y - ghostAt.y) < 1.0f + margin * GHOST_MARGIN_Y;
+}
+
+float Autopilot::framesToCatch(qv::Vec2 player, qv::Vec2 ghostAt, int keysHeld) {
+    // A Player standing still, the ghost coming straight at it.
+    const float speed = keysHeld <= 1 ? 0.1f : keysHeld <= 3 ? 0.2f : keysHeld <= 5 ? 0.3f : 0.4f;
+    const float dx = std::fabs(player.x - ghostAt.x);
+    const float dy = std::fabs(player.y - ghostAt.y);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0f) {
+        return 0.0f;
+    }
+    const float across = speed * dx / length;
+    const float upright = speed * 0.5f * dy / length;
+    const float needX = dx < 2.0f ? 0.0f : across > 0.0f ? (dx - 2.0f) / across : NEVER;
+    const float needY = dy < 1.0f ? 0.0f : upright > 0.0f ? (dy - 1.0f) / upright : NEVER;
+    return std::max(needX, needY);
+}
+
+bool Autopilot::steer(const Leg& leg, int here, int keysHeld) {
     const LevelWalk& walk = walks[leg.stage];
     const bool leaving = &leg == &legs.back();
-    float best = static_cast<float>(leg.distance[here]) + danger(walk.spot(here).position()) + 0.5f;
-    Move choice{0, 0};
-    bool out = false;
-    for (std::size_t m = 0; m < MOVES.size(); ++m) {
-        const int to = walk.next(here, static_cast<int>(m));
-        float cost = std::numeric_limits<float>::max();
-        if (to == LevelWalk::ESCAPE && leaving) {
-            cost = 0.0f;
-        } else if (to >= 0 && leg.distance[to] >= 0) {
-            cost = static_cast<float>(leg.distance[to]) + danger(walk.spot(to).position());
+    // The ghost goes when its appearance is over.
+    const int ghostLeft = std::max(1, GHOST_LIFETIME - ghostFrames);
+    const int horizon = ghostOut ? std::min(ghostLeft, LOOK_AHEAD) : 1;
+    // Each spot within reach is judged by the frames it brings the goal
+    // nearer and, while the ghost is out, by whether a Player waiting there
+    // outlasts the ghost (a hiding place always does). The ghost chases along
+    // each way there; ways that come near it are not taken. The first move of
+    // the best way is this frame's. When every way comes near, the same again
+    // with the bare catch distance.
+    struct Node {
+        int spot;
+        int frames;
+        int firstMove;  // -1: standing still
+        qv::Vec2 ghostAt;
+    };
+    auto judge = [&](const Node& node) {
+        const Spot& spot = walk.spot(node.spot);
+        float cost = static_cast<float>(node.frames + leg.distance[node.spot]);
+        if (ghostOut && !canHide(spot)) {
+            const float outlasts = static_cast<float>(node.frames) +
+                                   framesToCatch(spot.position(), node.ghostAt, keysHeld) -
+                                   static_cast<float>(ghostLeft);
+            cost += outlasts < 0.0f ? -outlasts * SURVIVAL_WEIGHT : 0.0f;
         }
-        if (cost < best) {
-            best = cost;
-            choice = MOVES[m];
-            out = to == LevelWalk::ESCAPE;
+        return cost;
+    };
+    for (float margin : {1.0f, 0.0f}) {
+        std::vector<Node> queue{{here, 0, -1, ghost}};
+        seen.assign(walk.count(), false);
+        seen[here] = true;
+        float best = std::numeric_limits<float>::max();
+        const qv::Vec2 standing = walk.spot(here).position();
+        const Node stay{here, 1, -1, ghostStep(ghost, standing, keysHeld)};
+        if (!ghostOut || !nearCatch(standing, stay.ghostAt, margin)) {
+            best = judge(stay);
+        }
+        int bestMove = -1;
+        bool out = false;
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const Node node = queue[next];
+            if (node.frames >= horizon) {
+                continue;
+            }
+            for (int m = 0; m < static_cast<int>(MOVES.size()); ++m) {
+                const int to = walk.next(node.spot, m);
+                const int first = node.firstMove < 0 ? m : node.firstMove;
+                if (to == LevelWalk::ESCAPE && leaving) {
+                    if (static_cast<float>(node.frames) < best) {
+                        best = static_cast<float>(node.frames);
+                        bestMove = first;
+                        out = node.frames == 0;
+                    }
+                    continue;
+                }
+                if (to < 0 || seen[to] || leg.distance[to] < 0) {
+                    continue;
+                }
+                const qv::Vec2 ghostThen = ghostOut ? ghostStep(node.ghostAt, walk.spot(node.spot).position(), keysHeld)
+                                                    : node.ghostAt;
+                if (ghostOut && nearCatch(walk.spot(to).position(), ghostThen, margin)) {
+                    continue;
+                }
+                seen[to] = true;
+                const Node reached{to, node.frames + 1, first, ghostThen};
+                const float cost = judge(reached);
+                if (cost < best) {
+                    best = cost;
+                    bestMove = first;
+                    out = false;
+                }
+                queue.push_back(reached);
+            }
+        }
+        if (best < std::numeric_limits<float>::max()) {
+            if (bestMove < 0) {
+                holdOnly(0, 0);
+            } else {
+                holdOnly(MOVES[bestMove].dx, MOVES[bestMove].dy);
+            }
+            return out;
         }
     }
-    holdOnly(choice.dx, choice.dy);
-    return out;
+    holdOnly(0, 0);
+    return false;
 }
 
 bool Autopilot::playToWin(int maxFrames, std::string& why) {
     std::size_t leg = 0;
     int tries = 0;
     int unlocks = 0;
+    std::deque<std::string> trace;  // the last frames, for a report
     for (int frameNumber = 0; frameNumber < maxFrames; ++frameNumber) {
         watchGhost();
         if (hidden) {
@@ -266,7 +347,11 @@ bool Autopilot::playToWin(int maxFrames, std::string& why) {
         }
         Player* player = Player::findActive();
         if (player == nullptr) {
-            why = "caught by the ghost on leg " + std::to_string(leg) + " at frame " + std::to_string(frameNumber);
+            why = "caught by the ghost on leg " + std::to_string(leg) + " at frame " + std::to_string(frameNumber) +
+                  "; the last frames:";
+            for (const std::string& line : trace) {
+                why += "\n" + line;
+            }
             return false;
         }
         const LevelWalk& walk = walks[legs[leg].stage];
@@ -280,7 +365,7 @@ bool Autopilot::playToWin(int maxFrames, std::string& why) {
             why = where.str();
             return false;
         }
-        if (ghostOut && danger(spot.position()) > (DANGER_RANGE - HIDE_WHEN) * DANGER_WEIGHT && canHide(spot)) {
+        if (ghostOut && nearCatch(spot.position(), ghost, HIDE_MARGIN) && canHide(spot)) {
             holdOnly(0, 0);
             tapKey(qv::KeyCode::H);
             hidden = true;
@@ -308,7 +393,16 @@ bool Autopilot::playToWin(int maxFrames, std::string& why) {
             why = "no way on from here on leg " + std::to_string(leg);
             return false;
         }
-        const bool leaving = steer(legs[leg], here);
+        std::ostringstream line;
+        line << "  room " << spot.room << " (" << spot.position().x << ", " << spot.position().y << ")";
+        if (ghostOut) {
+            line << " ghost (" << ghost.x << ", " << ghost.y << ")";
+        }
+        trace.push_back(line.str());
+        if (trace.size() > TRACE_FRAMES) {
+            trace.pop_front();
+        }
+        const bool leaving = steer(legs[leg], here, static_cast<int>(leg + 1) / 2);
         advance();
         if (leaving) {
             return true;

@@ -48,9 +48,6 @@ protected:
     // Plays a recording back into the game as it was given.
     void replay(const std::vector<std::vector<Input>>& frames);
 
-    // The log's messages without their times.
-    std::vector<std::string> logMessages() const;
-
 private:
     struct Target {
         int room;
@@ -64,10 +61,13 @@ private:
     };
 
     // Holds the keys of the best move; true when it walks out of the building.
-    bool steer(const Leg& leg, int here);
+    bool steer(const Leg& leg, int here, int keysHeld);
     void holdOnly(int dx, int dy);
     void watchGhost();
-    float danger(qv::Vec2 where) const;
+    static qv::Vec2 ghostStep(qv::Vec2 from, qv::Vec2 toward, int keysHeld);
+    // Within the ghost's catch, widened by margin times the safety distance.
+    static bool nearCatch(qv::Vec2 player, qv::Vec2 ghostAt, float margin);
+    static float framesToCatch(qv::Vec2 player, qv::Vec2 ghostAt, int keysHeld);
     bool canHide(const Spot& spot) const;
 
     std::vector<LevelWalk> walks;  // by doors open
@@ -76,11 +76,12 @@ private:
     std::vector<Target> doors;
     std::vector<Target> hidingPlaces;
     std::vector<Input> pending;
+    std::vector<bool> seen;  // spots looked at by one steer
     bool held[4] = {};  // W, A, S, D
     bool hidden = false;
     qv::Vec2 ghost;
-    qv::Vec2 ghostVelocity;
     bool ghostOut = false;
+    int ghostFrames = 0;  // of its current appearance
 };
 
 }  // namespace qvtest

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
+#include "engine/Object.h"
+#include "engine/ObjectArray.h"
 #include "engine/ResourceManager.h"
+#include "engine/WorldManager.h"
 
 namespace qvtest {
 
@@ -65,16 +69,37 @@ std::string FrameHarness::logText() const {
 }
 
 int FrameHarness::logCount(const std::string& line) const {
-    // Lines are "hh:mm:ss: message".
-    std::istringstream lines(logText());
-    std::string each;
     int count = 0;
-    while (std::getline(lines, each)) {
-        if (each.size() >= 10 && each.compare(10, std::string::npos, line) == 0) {
-            ++count;
-        }
+    for (const std::string& message : logMessages()) {
+        count += message == line ? 1 : 0;
     }
     return count;
+}
+
+std::vector<std::string> FrameHarness::logMessages() const {
+    // Lines are "hh:mm:ss: message".
+    std::istringstream lines(logText());
+    std::vector<std::string> messages;
+    std::string line;
+    while (std::getline(lines, line)) {
+        messages.push_back(line.size() >= 10 ? line.substr(10) : line);
+    }
+    return messages;
+}
+
+std::vector<qv::Object*> everyObject() {
+    std::map<int, qv::Object*> byId;
+    const qv::WorldManager& world = qv::WorldManager::instance();
+    for (const qv::ObjectArray* array : {&world.activeObjects(), &world.inactiveObjects()}) {
+        for (int i = 0; i < array->getCount(); ++i) {
+            byId[(*array)[i]->getId()] = (*array)[i];
+        }
+    }
+    std::vector<qv::Object*> objects;
+    for (const auto& entry : byId) {
+        objects.push_back(entry.second);
+    }
+    return objects;
 }
 
 void FrameHarness::loadFixtureSprite(const std::string& file, const std::string& label) {

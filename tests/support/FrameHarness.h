@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/CellGrid.h"
 #include "engine/InputCodes.h"
 #include "support/ScriptedInput.h"
+
+namespace qv {
+class Object;
+}  // namespace qv
 
 namespace qvtest {
 
@@ -34,6 +39,9 @@ protected:
     // The log so far (flushed each line).
     std::string logText() const;
     int logCount(const std::string& line) const;
+    // The log's messages without their times.
+    std::vector<std::string> logMessages() const;
+
     // Loads a sprite fixture from tests/fixtures under a label.
     void loadFixtureSprite(const std::string& file, const std::string& label);
     // Makes a five-second tone in the scratch folder and loads it as the
@@ -43,6 +51,9 @@ protected:
 
     ScriptedInput input;
 };
+
+// Every object of both world arrays, in creation order.
+std::vector<qv::Object*> everyObject();
 
 }  // namespace qvtest
 
