@@ -5,7 +5,8 @@ namespace qv {
 namespace platform {
 
 // Whether a display server can be reached. SFML aborts the process when it
-// cannot open one, so the program asks first.
+// cannot open one, so the program asks first. The first answer that found
+// one holds its connection open for the rest of the run.
 bool displayAvailable();
 
 }  // namespace platform
