@@ -1,0 +1,174 @@
+#include "game/StartingScreen.h"
+
+#include <cstdlib>
+
+#include "engine/Color.h"
+#include "engine/EngineConstants.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventStep.h"
+#include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
+#include "engine/Justification.h"
+#include "engine/Music.h"
+#include "engine/ResourceManager.h"
+#include "engine/Sprite.h"
+#include "engine/Vec2.h"
+#include "engine/WorldManager.h"
+#include "game/StoryScreen.h"
+
+namespace {
+
+using qv::Color;
+
+constexpr int MAIN_MENU_ROOM = 6;
+constexpr const char* ART = "gamestart";
+constexpr const char* MUSIC = "bgmusic";
+// The winning screen may have left it playing.
+constexpr const char* WINNING_MUSIC = "endsong";
+
+// eyesOpen is drawn from 0 to EYES_OPEN_CHOICES - 1; 0 keeps the eyes shut.
+constexpr int EYES_OPEN_CHOICES_AT_START = 3;
+constexpr int EYES_OPEN_CHOICES = 5;
+constexpr int BLINK_PERIOD = 35;
+
+constexpr float INSTRUCTIONS_X = 10.0f;
+constexpr float MENU_X = 27.0f;
+
+struct TextLine {
+    int row;
+    Color colour;
+    const char* text;
+};
+
+// The leading blanks line the follow-on lines up under their item.
+constexpr TextLine INSTRUCTIONS[] = {
+    {12, Color::White, "Your goal: Collect the keys to escape"},
+    {13, Color::White, "1. WASD Movement"},
+    {14, Color::Magenta, "2. Hold C: Charge your phone. Charging stations are magenta"},
+    {15, Color::White, "3. SPACE: Pick up a key or attempt to unlock a red door."},
+    {16, Color::White, "   Unlocked doors will turn green"},
+    {17, Color::Yellow, "4. H: Hide. Hiding places are yellow."},
+    {18, Color::Yellow, "   When you're hiding, the ghost cannot find you"},
+    {19, Color::White, "5. K: Cycle through your keys"},
+    {20, Color::White, "6. Q: Return to Main Menu"},
+    {23, Color::White, "   I: Turn off instructions"},
+    {24, Color::White, "   ENTER to start game"},
+};
+
+constexpr TextLine MENU[] = {
+    {15, Color::White, "Press I to see instructions"},
+    {16, Color::White, "Press ENTER to start game"},
+    {17, Color::White, "Press Q to quit"},
+};
+
+template <typename Lines>
+void drawLines(float x, const Lines& lines) {
+    qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
+    for (const TextLine& line : lines) {
+        graphics.drawString(qv::Justification::Left, line.colour, qv::Vec2(x, static_cast<float>(line.row)),
+                            line.text);
+    }
+}
+
+}  // namespace
+
+StartingScreen::StartingScreen() {
+    setSprite(qv::ResourceManager::instance().findSprite(ART), true);
+    uncenter();
+    eyesOpen = std::rand() % EYES_OPEN_CHOICES_AT_START;
+    setRoomNumber(MAIN_MENU_ROOM);
+    qv::WorldManager::instance().setRoom(MAIN_MENU_ROOM);
+    if (qv::Music* music = qv::ResourceManager::instance().findMusic(WINNING_MUSIC)) {
+        music->stop();
+    }
+}
+
+int StartingScreen::handleEvent(const qv::Event& event) {
+    if (event.getType() == qv::STEP_EVENT) {
+        step(static_cast<const qv::EventStep&>(event).getStepCount());
+        return 1;
+    }
+    if (event.getType() == qv::KEYBOARD_EVENT) {
+        const auto& keyboard = static_cast<const qv::EventKeyboard&>(event);
+        // Held keys repeat as KeyDown; only the press acts.
+        if (keyboard.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
+            keyPressed(keyboard.getKey());
+        }
+    }
+    return 0;
+}
+
+void StartingScreen::step(int stepCount) {
+    switch (intro.advance(getSprite())) {
+        case ScreenIntro::Cue::Begin:
+            if (qv::Music* music = qv::ResourceManager::instance().findMusic(MUSIC)) {
+                music->play(true);
+            }
+            break;
+        case ScreenIntro::Cue::EyesUp:
+            eyesShown = true;
+            break;
+        case ScreenIntro::Cue::Reveal:
+            menuShown = true;
+            break;
+        case ScreenIntro::Cue::Nothing:
+            break;
+    }
+    // The eyes stand still until the menu is there.
+    if (!menuShown) {
+        return;
+    }
+    intro.twitchEyes(stepCount);
+    if (stepCount % BLINK_PERIOD == 0) {
+        eyesOpen = std::rand() % EYES_OPEN_CHOICES;
+    }
+}
+
+void StartingScreen::keyPressed(qv::KeyCode key) {
+    switch (key) {
+        case qv::KeyCode::Q:
+            qv::GameManager::instance().setGameOver(true);
+            break;
+        case qv::KeyCode::I:
+            instructionsShown = !instructionsShown;
+            break;
+        case qv::KeyCode::Return:
+            startStory();
+            break;
+        default:
+            break;
+    }
+}
+
+void StartingScreen::startStory() {
+    // The screen stays behind, asleep in its room, until the level ends; it
+    // starts over should it ever wake.
+    eyesShown = false;
+    menuShown = false;
+    instructionsShown = false;
+    intro.restart();
+    eyesOpen = std::rand() % EYES_OPEN_CHOICES_AT_START;
+    // The art is shared: the next start screen fades in from black.
+    if (qv::Sprite* art = getSprite()) {
+        art->setColor(Color::Black);
+    }
+    new StoryScreen();
+}
+
+void StartingScreen::draw() {
+    qv::Object::draw();
+    if (eyesShown && eyesOpen > 0) {
+        intro.drawEyes();
+    }
+    if (menuShown) {
+        drawMenu();
+    }
+}
+
+void StartingScreen::drawMenu() const {
+    if (instructionsShown) {
+        drawLines(INSTRUCTIONS_X, INSTRUCTIONS);
+    } else {
+        drawLines(MENU_X, MENU);
+    }
+}
