@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ TEST_F(AutopilotTest, WinsWithTheKeyboardAloneAndTheSameKeysPlayTheSameGame) {
     startFromStory();
     std::string why;
     ASSERT_TRUE(playToWin(30000, why)) << why;
+    std::cout << "out of the building after " << recording.size() << " frames\n";
     EXPECT_EQ(won, 1);
     EXPECT_EQ(caught, 0);
     std::vector<std::string> wanted;

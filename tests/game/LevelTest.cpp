@@ -185,6 +185,7 @@ TEST_F(LevelTest, EverySpriteOfTheLevelIsLoaded) {
 TEST_F(LevelTest, WalkAgreesWithTheWorldOnEveryCheckedMove) {
     unlockAll();
     const LevelWalk walk = walkFromStart();
+    std::cout << walk.count() << " spots, " << walk.checkedMoves() << " moves checked against the world\n";
     EXPECT_GT(walk.checkedMoves(), 1000);
     EXPECT_EQ(walk.disagreements(), 0);
 }
