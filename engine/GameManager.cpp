@@ -32,14 +32,15 @@ GameManager::~GameManager() = default;
 void GameManager::setClock(platform::Clock* newClock) { clock = newClock != nullptr ? newClock : &systemClock(); }
 
 int GameManager::start() {
+    // A game without a log runs on: the log manager keeps its own reason,
+    // for the program to read.
     LogManager::instance().start();
     WorldManager& world = WorldManager::instance();
     world.start();
     GraphicsManager& graphics = GraphicsManager::instance();
-    graphics.start();
+    const int graphicsResult = graphics.start();
     InputManager::instance().start();
     ResourceManager::instance().start();
-    gameOver = false;
     // A restarted engine counts its frames from 0 again, as a new one does.
     stepCount = 0;
 
@@ -47,6 +48,13 @@ int GameManager::start() {
                      static_cast<float>(graphics.getRows()));
     world.setBoundary(screen);
     world.setView(screen);
+    // Without a window and a font nothing the game draws can be read: the
+    // start fails (the graphics manager has logged why) and no frame runs.
+    if (graphicsResult != 0) {
+        Manager::stop();
+        return -1;
+    }
+    gameOver = false;
     return Manager::start();
 }
 

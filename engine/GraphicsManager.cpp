@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/EngineConstants.h"
 #include "engine/Frame.h"
 #include "engine/Geometry.h"
+#include "engine/LogManager.h"
 
 namespace qv {
 
@@ -111,6 +115,11 @@ int GraphicsManager::start() {
     startFrameBatch();
 
     if (!font.loadFromFile(FONT_FILE_NAME)) {
+        // Without glyphs every cell draws blank: say which file, and where.
+        std::error_code unknown;
+        const std::string folder = std::filesystem::current_path(unknown).string();
+        LogManager::instance().write("GraphicsManager: unable to load the font %s from the folder %s",
+                                     FONT_FILE_NAME, folder.c_str());
         return -1;
     }
     return Manager::start();

@@ -1,6 +1,8 @@
 #include "engine/LogManager.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
 #include "engine/EngineConstants.h"
@@ -25,12 +27,24 @@ int LogManager::start() {
         std::fclose(logFile);
         logFile = nullptr;
     }
+    // A restart that fails leaves the log stopped, not half started.
+    Manager::stop();
+    failure.clear();
     logFile = std::fopen(LOG_FILE_NAME, "w");
     if (logFile == nullptr) {
+        failure = std::string("cannot open ") + LOG_FILE_NAME + " for writing: " + std::strerror(errno);
         return -1;
     }
     writeTimePrefix();
     std::fputs("LogManager started up\n", logFile);
+    // A file that opens but takes nothing (a full disk) shows only when
+    // written out: try the first line now rather than lose every line.
+    if (std::fflush(logFile) != 0) {
+        failure = std::string("cannot write to ") + LOG_FILE_NAME + ": " + std::strerror(errno);
+        std::fclose(logFile);
+        logFile = nullptr;
+        return -1;
+    }
     return Manager::start();
 }
 

@@ -2,6 +2,7 @@
 #define QV_LOG_MANAGER_H
 
 #include <cstdio>
+#include <string>
 
 #include "engine/Manager.h"
 
@@ -13,8 +14,13 @@ public:
     static LogManager& instance();
     ~LogManager() override;
 
+    // -1 when the log cannot be written (failureReason says why); every
+    // write then does nothing, so the game can run on without a log.
     int start() override;
     void stop() override;
+    // Why the last start failed, e.g. "cannot open quorvane.log for writing:
+    // Is a directory"; empty after a start that succeeded.
+    const std::string& failureReason() const { return failure; }
 
     // printf-style; returns the characters of the message, or -1 without a log file.
     int write(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -27,6 +33,7 @@ private:
 
     bool flushEachLine = false;
     std::FILE* logFile = nullptr;
+    std::string failure;
 };
 
 }  // namespace qv

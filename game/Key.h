@@ -15,8 +15,14 @@ public:
     const std::string& getName() const { return name; }
     void setName(std::string newName);
 
+    // A taken key stays in the world until the next update; the flag keeps a
+    // second SPACE of the same input pass from taking it again.
+    bool isTaken() const { return taken; }
+    void markTaken() { taken = true; }
+
 private:
     std::string name;
+    bool taken = false;
 };
 
 #endif

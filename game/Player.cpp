@@ -173,6 +173,10 @@ void Player::pickUpKeys() {
         if (object->getType() != "Key" || !object->isActive()) {
             continue;
         }
+        Key* found = static_cast<Key*>(object);
+        if (found->isTaken()) {
+            continue;
+        }
         const qv::Vec2 there = object->getPosition();
         const int dx = static_cast<int>(std::fabs(there.x - here.x));
         const int dy = static_cast<int>(std::fabs(there.y - here.y));
@@ -183,8 +187,8 @@ void Player::pickUpKeys() {
         if (keyCount >= KEY_CAPACITY) {
             return;
         }
-        const Key* found = static_cast<const Key*>(object);
         keys[keyCount] = found->getName();
+        found->markTaken();
         qv::WorldManager::instance().queueDelete(object);
         currentKey = keyCount;
         ++keyCount;

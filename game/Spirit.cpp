@@ -36,7 +36,9 @@ int Spirit::handleEvent(const qv::Event& event) {
 }
 
 void Spirit::step() {
-    // More keys held, a faster ghost; beyond the table the speed stays.
+    // More keys held, a faster ghost. Beyond the level's 8 keys the speed
+    // stays at the top value: keeping last frame's speed would carry the
+    // halving of vertical motion over and slow the ghost frame by frame.
     const int keys = player->getKeyCount();
     if (keys <= 1) {
         setSpeed(0.1f);
@@ -44,7 +46,7 @@ void Spirit::step() {
         setSpeed(0.2f);
     } else if (keys <= 5) {
         setSpeed(0.3f);
-    } else if (keys <= 8) {
+    } else {
         setSpeed(0.4f);
     }
 

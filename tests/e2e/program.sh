@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real game against a real X server and checks what a player and an
 # operator see from outside: the window, the log, closing it, and starting
-# without a display.
+# without a display, without a usable font or with a log it cannot write.
 #   program.sh GAME CLOSE-WINDOW REPO
 # Starts an Xvfb of its own (1280x1024) when it can, so parallel runs never
 # race for a display; otherwise uses $DISPLAY.
@@ -147,6 +147,101 @@ if [ -n "$message" ] && grep -qF -- "$message" "$bare_dir/quorvane.log" 2>/dev/n
   pass "the log says it too"
 else
   fail "the log does not carry the message: \"$(cat "$bare_dir/quorvane.log" 2>/dev/null)\""
+fi
+
+# --- No usable font ----------------------------------------------------------------
+# Without its font the game must refuse at once, saying which file it looked
+# for and where, rather than open a window of unreadable text.
+for font_case in missing broken; do
+  font_dir="$scratch/font-$font_case"
+  mkdir -p "$font_dir"
+  ln -s "$repo/sprites" "$font_dir/sprites"
+  ln -s "$repo/sounds" "$font_dir/sounds"
+  if [ "$font_case" = broken ]; then
+    echo "not a TrueType font" >"$font_dir/qv-font.ttf"
+  fi
+  folder=$(cd "$font_dir" && pwd -P)
+  (cd "$font_dir" && env ALSOFT_DRIVERS=null timeout 10 "$game" >"$scratch/font-$font_case.out" 2>"$scratch/font-$font_case.err")
+  status=$?
+  if [ "$status" = 1 ]; then
+    pass "font $font_case: exit status 1"
+  else
+    fail "font $font_case: exit status $status, want 1"
+  fi
+  message=$(grep -F "qv-font.ttf" "$scratch/font-$font_case.err" | grep -F -- "$folder" | grep -v '^Failed to load font' | head -n1)
+  if [ -n "$message" ]; then
+    pass "font $font_case: stderr says \"$message\""
+  else
+    fail "font $font_case: stderr names neither the font file nor $folder: \"$(cat "$scratch/font-$font_case.err")\""
+  fi
+  if [ -n "$message" ] && grep -qF -- "$message" "$font_dir/quorvane.log" 2>/dev/null; then
+    pass "font $font_case: the log says it too"
+  else
+    fail "font $font_case: the log does not carry the message: \"$(cat "$font_dir/quorvane.log" 2>/dev/null)\""
+  fi
+  if [ -n "$(xdotool search --name "^${title}\$" 2>/dev/null)" ]; then
+    fail "font $font_case: a window named \"$title\" remains"
+  else
+    pass "font $font_case: no window remains"
+  fi
+done
+
+# --- A log that cannot be written -------------------------------------------------
+# One line on stderr, and the game plays on without its log.
+logdir_dir=$(make_run_dir log-is-a-folder)
+mkdir "$logdir_dir/quorvane.log"
+(cd "$logdir_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/logdir.out" 2>"$scratch/logdir.err") &
+game_pid=$!
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -n "$wid" ]; then
+  pass "log a folder: the window appears"
+else
+  fail "log a folder: no window named \"$title\""
+fi
+sleep 1
+if kill -0 "$game_pid" 2>/dev/null; then
+  pass "log a folder: still running after 1 s"
+else
+  fail "log a folder: the game ended on its own"
+fi
+# What a normal run prints (the first run above) is not counted.
+extra=$(grep -vxF -f "$scratch/stderr" "$scratch/logdir.err")
+if [ "$(echo "$extra" | grep -c .)" = 1 ] && echo "$extra" | grep -qF "quorvane.log"; then
+  pass "log a folder: stderr says \"$extra\""
+else
+  fail "log a folder: want one line naming quorvane.log on stderr, got: \"$extra\""
+fi
+[ -n "$wid" ] && "$close_window" "$wid"
+ended=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    ended=yes
+    break
+  fi
+  sleep 0.05
+done
+if [ -n "$ended" ]; then
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+  if [ "$status" = 0 ]; then
+    pass "log a folder: closing the window ends the game with status 0"
+  else
+    fail "log a folder: closing the window ended the game with status $status"
+  fi
+else
+  fail "log a folder: the game is still running 5 s after the close request"
+fi
+if [ -z "$(ls -A "$logdir_dir/quorvane.log")" ]; then
+  pass "log a folder: nothing was written into it"
+else
+  fail "log a folder: it holds $(ls -A "$logdir_dir/quorvane.log")"
 fi
 
 # --- Frame period -----------------------------------------------------------------

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/EngineConstants.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
+#include "engine/LogManager.h"
 #include "engine/WorldManager.h"
 #include "engine/platform/Clock.h"
 #include "support/RecordingObject.h"
+#include "support/ScriptedInput.h"
 
 namespace {
 
@@ -121,6 +128,77 @@ TEST(GameManagerStart, SizesTheWorldToTheGridAndStopsEverything) {
     EXPECT_FALSE(game.isStarted());
     EXPECT_FALSE(qv::WorldManager::instance().isStarted());
     EXPECT_TRUE(destroyed);
+}
+
+namespace fs = std::filesystem;
+
+// Runs a test in a folder of its own, made from what the test puts there.
+class GameManagerFolder : public ::testing::Test {
+protected:
+    void enter(const std::string& name) {
+        folder = home / name;
+        fs::create_directory(folder);
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        qv::GameManager::instance().stop();
+        fs::current_path(home);
+    }
+    static std::string readLog() {
+        std::ifstream file(qv::LOG_FILE_NAME);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    const fs::path home = fs::current_path();
+    fs::path folder;
+};
+
+TEST_F(GameManagerFolder, StartFailsWithoutTheFontAndTheLoopRunsNoFrame) {
+    enter("no-font");
+    qv::GameManager& game = qv::GameManager::instance();
+    EXPECT_EQ(game.start(), -1);
+    EXPECT_FALSE(game.isStarted());
+    EXPECT_TRUE(game.getGameOver());
+
+    bool stepped = false;
+    (new qvtest::RecordingObject)->onEvent = [&](const qv::Event&) { stepped = true; };
+    game.run();
+    EXPECT_FALSE(stepped);
+    EXPECT_EQ(game.getStepCount(), 0);
+    game.stop();
+    EXPECT_EQ(qv::GraphicsManager::instance().getWindow(), nullptr);
+    EXPECT_NE(readLog().find("unable to load the font qv-font.ttf"), std::string::npos) << readLog();
+}
+
+TEST_F(GameManagerFolder, StartSucceedsWithoutALogAndFramesRunOn) {
+    enter("log-is-a-folder");
+    fs::create_symlink(fs::path(QV_SOURCE_DIR) / qv::FONT_FILE_NAME, qv::FONT_FILE_NAME);
+    fs::create_directory(qv::LOG_FILE_NAME);
+    qv::GameManager& game = qv::GameManager::instance();
+    ASSERT_EQ(game.start(), 0);
+    EXPECT_TRUE(game.isStarted());
+    EXPECT_FALSE(qv::LogManager::instance().isStarted());
+    EXPECT_NE(qv::LogManager::instance().failureReason(), "");
+
+    // Every frame writes to the log that is not there.
+    qv::LogManager::instance().setFlushEachLine(true);
+    int steps = 0;
+    (new qvtest::RecordingObject)->onEvent = [&](const qv::Event& event) {
+        if (event.getType() == qv::STEP_EVENT) {
+            ++steps;
+            EXPECT_LT(qv::LogManager::instance().write("step %d", steps), 0);
+        }
+    };
+    qvtest::ScriptedInput input;
+    for (int i = 0; i < 30; ++i) {
+        game.runFrame(input);
+    }
+    EXPECT_EQ(steps, 30);
+    EXPECT_EQ(game.getStepCount(), 30);
+    game.stop();
+    EXPECT_TRUE(fs::is_empty(qv::LOG_FILE_NAME));
 }
 
 }  // namespace

@@ -134,30 +134,42 @@ TEST(GraphicsLifecycle, NoDrawingWithoutAWindow) {
     graphics.stop();
 }
 
-TEST(GraphicsLifecycle, MissingFontFailsSilentlyAndLeavesTheWindowOpen) {
+TEST(GraphicsLifecycle, UnloadableFontFailsWithALogLineNamingTheFileAndFolder) {
+    struct Case {
+        const char* folder;
+        void (*lay)();  // puts what stands for the font into the folder
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"not-a-font", [] { std::ofstream(qv::FONT_FILE_NAME) << "not a TrueType font\n"; }},
+        {"a-folder", [] { fs::create_directory(qv::FONT_FILE_NAME); }},
+    };
     const fs::path home = fs::current_path();
-    const fs::path empty = home / "no-font-here";
-    fs::create_directory(empty);
-    fs::current_path(empty);
-    qv::LogManager::instance().start();
-    qv::LogManager::instance().setFlushEachLine(true);
-    qv::LogManager::instance().write("before");
-    const std::string logBefore = readFile(empty / qv::LOG_FILE_NAME);
-
     GraphicsManager& graphics = GraphicsManager::instance();
-    EXPECT_EQ(graphics.start(), -1);
-    EXPECT_NE(graphics.getWindow(), nullptr);
-    EXPECT_TRUE(graphics.getWindow()->isOpen());
-    EXPECT_FALSE(graphics.isStarted());
-    // Drawing tests only for the window.
-    EXPECT_EQ(graphics.drawChar('A', Color::Red, Vec2(3, 4)), 0);
-    graphics.presentFrame();
-    EXPECT_EQ(graphics.shownCells().charAt(3, 4), 'A');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = home / c.folder;
+        fs::create_directory(folder);
+        fs::current_path(folder);
+        c.lay();
+        qv::LogManager::instance().start();
+        qv::LogManager::instance().setFlushEachLine(true);
 
-    EXPECT_EQ(readFile(empty / qv::LOG_FILE_NAME), logBefore);
-    qv::LogManager::instance().stop();
-    graphics.stop();
-    fs::current_path(home);
+        EXPECT_EQ(graphics.start(), -1);
+        EXPECT_FALSE(graphics.isStarted());
+        // The program decides what to do with the window.
+        EXPECT_NE(graphics.getWindow(), nullptr);
+
+        const std::string log = readFile(folder / qv::LOG_FILE_NAME);
+        EXPECT_NE(log.find(": GraphicsManager: unable to load the font qv-font.ttf from the folder " +
+                           folder.string() + "\n"),
+                  std::string::npos)
+            << log;
+        qv::LogManager::instance().stop();
+        graphics.stop();
+        EXPECT_EQ(graphics.getWindow(), nullptr);
+        fs::current_path(home);
+    }
 }
 
 TEST_F(Graphics, SecondStartKeepsTheWindow) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/LogManager.h"
 
@@ -72,5 +74,91 @@ TEST_F(LogManagerTest, WritingWithoutALogFileWritesNothing) {
     log.stop();  // a second stop closes nothing
     EXPECT_FALSE(log.isStarted());
 }
+
+// Something in the way of the log file. set() puts it there (false when it
+// cannot here), clear() takes it away again.
+struct Obstacle {
+    const char* name;
+    bool (*set)();
+    void (*clear)();
+    const char* reason;  // part of the failure reason
+};
+
+namespace fs = std::filesystem;
+
+const Obstacle OBSTACLES[] = {
+    {"LogIsAFolder",
+     [] {
+         fs::remove("quorvane.log");
+         return fs::create_directory("quorvane.log");
+     },
+     [] { fs::remove("quorvane.log"); }, "Is a directory"},
+    // Opens, but takes nothing: only the first line written out tells.
+    {"DiskFull",
+     [] {
+         fs::remove("quorvane.log");
+         std::error_code failed;
+         fs::create_symlink("/dev/full", "quorvane.log", failed);
+         return !failed;
+     },
+     [] { fs::remove("quorvane.log"); }, "No space left"},
+    {"ReadOnlyFolder",
+     [] {
+         fs::remove("quorvane.log");
+         fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+         // Root writes there all the same.
+         return access(".", W_OK) != 0;
+     },
+     [] { fs::permissions(".", fs::perms::owner_write, fs::perm_options::add); }, "Permission denied"},
+};
+
+class UnwritableLogTest : public LogManagerTest, public ::testing::WithParamInterface<Obstacle> {
+protected:
+    void TearDown() override {
+        GetParam().clear();
+        LogManagerTest::TearDown();
+    }
+};
+
+TEST_P(UnwritableLogTest, StartFailsWithAReasonAndWritesAreHarmless) {
+    const Obstacle& c = GetParam();
+    ASSERT_EQ(log.start(), 0);
+    EXPECT_EQ(log.failureReason(), "");
+    if (!c.set()) {
+        GTEST_SKIP() << "cannot make " << c.name << " here";
+    }
+
+    // A restart that fails leaves the log stopped.
+    EXPECT_EQ(log.start(), -1);
+    EXPECT_FALSE(log.isStarted());
+    EXPECT_NE(log.failureReason().find("quorvane.log"), std::string::npos) << log.failureReason();
+    EXPECT_NE(log.failureReason().find(c.reason), std::string::npos) << log.failureReason();
+    log.setFlushEachLine(true);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_LT(log.write("line %d of nowhere %s", i, "at all"), 0);
+    }
+    log.stop();
+    log.stop();
+    EXPECT_FALSE(log.isStarted());
+    if (fs::is_directory("quorvane.log")) {
+        EXPECT_TRUE(fs::is_empty("quorvane.log"));
+    }
+
+    // Once the way is clear the log works again and the reason is gone.
+    c.clear();
+    ASSERT_EQ(log.start(), 0);
+    EXPECT_EQ(log.failureReason(), "");
+    log.setFlushEachLine(true);
+    log.write("back again");
+    EXPECT_TRUE(std::regex_match(readLog(), std::regex(R"(\d\d:\d\d:\d\d: LogManager started up\n)"
+                                                       R"(\d\d:\d\d:\d\d: back again\n)")))
+        << readLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, UnwritableLogTest, ::testing::ValuesIn(OBSTACLES),
+                         [](const ::testing::TestParamInfo<Obstacle>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -167,6 +167,45 @@ TEST_F(DoorKeyTest, OnePressTakesEveryKeyInReachAndTheNewestIsShown) {
     EXPECT_NE(screen().find(1, " Current Key:Dunkin "), -1);
 }
 
+struct SamePassCase {
+    const char* name;
+    int keysInReach;
+    int presses;  // SPACE KeyPressed events reaching one input pass
+};
+
+class SamePassPressesTest : public DoorKeyTest, public ::testing::WithParamInterface<SamePassCase> {};
+
+// A taken key is only queued for deletion, so it is still in the world for
+// the rest of the pass: a later press of that pass must not take it again.
+TEST_P(SamePassPressesTest, EachKeyIsTakenOnce) {
+    const SamePassCase& c = GetParam();
+    Player* player = makePlayer();
+    for (int i = 0; i < c.keysInReach; ++i) {
+        makeKey("Key " + std::to_string(i), PLAYER_AT + Vec2(static_cast<float>(i), 0.0f));
+    }
+    for (int i = 0; i < c.presses; ++i) {
+        input.queueKey(sf::Event::KeyPressed, sf::Keyboard::Space);
+    }
+    frame();
+
+    EXPECT_EQ(player->getKeyCount(), c.keysInReach);
+    EXPECT_EQ(player->getCurrentKey(), c.keysInReach - 1);
+    EXPECT_EQ(player->getHeldKey(c.keysInReach), "");
+    for (int i = 0; i < c.keysInReach; ++i) {
+        EXPECT_EQ(player->getHeldKey(i), "Key " + std::to_string(i));
+        EXPECT_EQ(logCount("Key: Key " + std::to_string(i)), 1);
+    }
+    EXPECT_EQ(keysInWorld(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SamePassPressesTest,
+                         ::testing::Values(SamePassCase{"OneKeyTwoPresses", 1, 2},
+                                           SamePassCase{"OneKeyFivePresses", 1, 5},
+                                           SamePassCase{"TwoKeysTwoPresses", 2, 2}),
+                         [](const ::testing::TestParamInfo<SamePassCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(DoorKeyTest, FullKeyRingLeavesFurtherKeysLying) {
     Player* player = makePlayer();
     for (int i = 0; i <= Player::KEY_CAPACITY; ++i) {

@@ -159,6 +159,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SpiritSpeedTest,
                              return "Keys" + std::to_string(info.param.keys);
                          });
 
+class SpiritBeyondTheTableTest : public SpiritTest, public ::testing::WithParamInterface<int> {};
+
+// Past the table's 8 keys the ghost goes at the 8-key speed. Keeping the
+// previous frame's speed instead would carry each vertical frame's halving
+// into the next frame and slow it towards a standstill.
+TEST_P(SpiritBeyondTheTableTest, KeepsTheEightKeySpeedThroughVerticalFrames) {
+    Player* player = makePlayer(Vec2(40.0f, 15.0f));
+    giveKeys(player, GetParam());
+    world().setRoom(0);
+    Spirit* ghost = makeGhost(Vec2(20.0f, 15.0f));
+
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Straight below the player, twice: vertical at half speed.
+        for (int i = 0; i < 2; ++i) {
+            ghost->setPosition(Vec2(40.0f, 27.0f));
+            frame();
+            EXPECT_FLOAT_EQ(ghost->getSpeed(), 0.2f);
+            EXPECT_FLOAT_EQ(ghost->getPosition().y, 27.0f - 0.2f);
+        }
+        // Level with the player: the full speed again.
+        ghost->setPosition(Vec2(20.0f, 15.0f));
+        frame();
+        EXPECT_FLOAT_EQ(ghost->getSpeed(), 0.4f);
+        EXPECT_FLOAT_EQ(ghost->getPosition().x, 20.4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SpiritBeyondTheTableTest, ::testing::Values(9, Player::KEY_CAPACITY),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Keys" + std::to_string(info.param);
+                         });
+
 struct HeadingCase {
     const char* name;
     Vec2 toPlayer;  // player position minus ghost position
