@@ -5,8 +5,9 @@
 
 // Where play hands over when it ends: Q opens a start screen, the ghost's
 // catch the game-over screen, the escape the winning screen. Every object is
-// already queued for deletion when these run. The screens install their own
-// openers; until one is installed, play ends on an empty world.
+// already queued for deletion when these run. The program connects the
+// screens (connectScreens); until an opener is set, play ends on an empty
+// world.
 class ScreenFlow {
 public:
     using Opener = std::function<void()>;
