@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsfml-dev libx11-dev libgtest-dev
-  xvfb xauth xdotool x11-apps imagemagick sox strace
+  xvfb xauth xdotool x11-apps imagemagick sox strace valgrind
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -198,6 +200,98 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Resident memory from /proc/self/status, in KB: "VmRSS" now, "VmHWM" the
+// peak since resetPeakMemory().
+long memoryKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+bool resetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return !clear.fail();
+}
+
+// A line may be far longer than any sprite is wide; reading it must cost no
+// more memory than a short one, and a header's sizes allocate nothing by
+// themselves.
+TEST_F(ResourceManagerTest, HugeLinesAndSizesAreReadInBoundedMemory) {
+    constexpr std::size_t HUGE_LINE = 50u << 20;
+    constexpr long BOUND_KB = 16 * 1024;
+    const std::string header = "frames 1\nwidth 3\nheight 1\ncolor red\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        char fill;
+        std::size_t count;
+        std::string after;
+        int result;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"one character", "", 'a', HUGE_LINE, "", -1, NO_TAGS},
+        {"a row",
+         header,
+         'x',
+         HUGE_LINE,
+         "\nend\n",
+         -1,
+         {"Error at line 4: ''" + std::string(4096, 'x') + "''. Expected size 3, line size is 52428800 "}},
+        {"an end line",
+         header + "abc\n",
+         'e',
+         HUGE_LINE,
+         "\n",
+         -1,
+         {"Error at line 5: ''" + std::string(4096, 'e') + "''. Expected ''end''"}},
+        {"blanks before a value", "frames ", ' ', HUGE_LINE, "1\nwidth 3\nheight 1\ncolor red\nabc\nend\n", 0,
+         Lines{"Loaded sprite successfully"}},
+        {"a colour name", "frames 1\nwidth 3\nheight 1\ncolor ", 'r', HUGE_LINE, "\nabc\nend\n", 0,
+         Lines{"Loaded sprite successfully"}},
+        {"the largest sizes, two rows given",
+         "frames 4096\nwidth 4096\nheight 4096\ncolor red\n" + std::string(4096, 'w') + "\n",
+         'w',
+         4096,
+         "\n",
+         -1,
+         {"Error at line 6: ''''. Expected size 4096, line size is 0 "}},
+        {"sizes of two thousand million", "frames 2000000000\nwidth 2000000000\nheight 2000000000\ncolor red\n",
+         'a', 4096, "\n", -1, HEADER_ERROR},
+    };
+    ASSERT_TRUE(resetPeakMemory()) << "cannot reset the peak in /proc/self/clear_refs";
+    for (const Case& each : cases) {
+        {
+            std::ofstream file("huge.txt", std::ios::binary);
+            file << each.before;
+            const std::string piece(1u << 20, each.fill);
+            for (std::size_t left = each.count; left > 0; left -= std::min(left, piece.size())) {
+                file.write(piece.data(), static_cast<std::streamsize>(std::min(left, piece.size())));
+            }
+            file << each.after;
+        }
+        clearLog();
+        ASSERT_TRUE(resetPeakMemory());
+        const long before = memoryKb("VmRSS");
+        EXPECT_EQ(resources.loadSprite("huge.txt", each.what), each.result) << each.what;
+        const long peak = memoryKb("VmHWM");
+        ASSERT_GT(before, 0);
+        EXPECT_LT(peak - before, BOUND_KB) << each.what << ": " << peak - before << " KB more at the peak";
+        EXPECT_EQ(messages(), each.log) << each.what;
+        std::remove("huge.txt");
+    }
+    ASSERT_NE(resources.findSprite("a colour name"), nullptr);
+    EXPECT_EQ(resources.findSprite("a colour name")->getColor(), qv::Color::White);
+    ASSERT_NE(resources.findSprite("blanks before a value"), nullptr);
+    EXPECT_EQ(resources.findSprite("blanks before a value")->getFrame(0).getString(), "abc");
+}
 
 TEST_F(ResourceManagerTest, SizeBoundsAreInclusive) {
     struct Case {

@@ -201,6 +201,109 @@ TEST_F(SpriteReaderTest, FrameFailures) {
     }
 }
 
+// The reader takes a line in pieces of about 4 KB: rows around and past that
+// length, with the CR of a CR LF on either side of a piece's end, read whole.
+TEST_F(SpriteReaderTest, LongRowsAreReadWhole) {
+    for (int width : {4094, 4095, 4096, 4097, 8190, 8191, 12289}) {
+        std::string row;
+        for (int i = 0; i < width; ++i) {
+            row.push_back(static_cast<char>('a' + i % 26));
+        }
+        for (const std::string ending : {"\n", "\r\n"}) {
+            std::istringstream stream(row + ending + row + ending + "end" + ending);
+            int line = 0;
+            const qv::Frame frame = qv::readFrame(stream, line, width, 2);
+            EXPECT_EQ(frame.getString(), row + row) << width << (ending.size() == 2 ? " CR LF" : " LF");
+            EXPECT_EQ(line, 3) << width;
+        }
+    }
+    EXPECT_EQ(loggedMessages(), Lines{});
+}
+
+// A CR that does not end the line is part of it, wherever it falls.
+TEST_F(SpriteReaderTest, CarriageReturnsInsideLongRowsAreKept) {
+    for (std::size_t at : {4093u, 4094u, 4095u, 4096u, 8189u, 8190u}) {
+        std::string row(8200, 'q');
+        row[at] = '\r';
+        std::istringstream stream(row + "\r\nend\n");
+        int line = 0;
+        EXPECT_EQ(qv::readFrame(stream, line, static_cast<int>(row.size()), 1).getString(), row) << at;
+    }
+    // At the end of the input a CR is part of the line, even at a piece's end.
+    std::istringstream stream("color " + std::string(4088, 'c') + "\r");
+    int line = 0;
+    EXPECT_EQ(qv::readTagString(stream, line, qv::COLOR_TAG), std::string(4088, 'c') + "\r");
+    EXPECT_EQ(loggedMessages(), Lines{});
+}
+
+// A wrong row is measured to its end but shown by its first characters only:
+// as many as the widest sprite has, or the width when that is wider.
+TEST_F(SpriteReaderTest, LongWrongRowsAreShownCut) {
+    struct Case {
+        int width;
+        std::string row;
+        std::string shown;
+        int size;
+    };
+    const std::string longRow = std::string(4096, 'x') + "tail";
+    const Case cases[] = {
+        {3, longRow, std::string(4096, 'x'), 4100},
+        {3, longRow + "\r", std::string(4096, 'x'), 4100},
+        {4099, longRow, longRow.substr(0, 4099), 4100},
+        {5000, std::string(5001, 'y'), std::string(5000, 'y'), 5001},
+        {4095, std::string(4095, 'z') + "\r\r", std::string(4095, 'z') + "\r", 4096},
+    };
+    for (const Case& each : cases) {
+        ASSERT_EQ(qv::LogManager::instance().start(), 0);
+        std::istringstream stream(each.row + "\nend\n");
+        int line = 2;
+        EXPECT_TRUE(qv::readFrame(stream, line, each.width, 1).isEmpty());
+        EXPECT_EQ(loggedMessages(), Lines{"Error at line 2: ''" + each.shown + "''. Expected size " +
+                                          std::to_string(each.width) + ", line size is " + std::to_string(each.size) +
+                                          " "})
+            << each.width;
+    }
+    ASSERT_EQ(qv::LogManager::instance().start(), 0);
+    std::istringstream stream("ab\n" + std::string(9000, 'e') + "\n");
+    int line = 0;
+    EXPECT_TRUE(qv::readFrame(stream, line, 2, 1).isEmpty());
+    EXPECT_EQ(loggedMessages(), Lines{"Error at line 1: ''" + std::string(4096, 'e') + "''. Expected ''end''"});
+}
+
+// Header lines may be of any length: the value is read to the line's end,
+// and the next line is the next header line.
+TEST_F(SpriteReaderTest, LongHeaderLines) {
+    struct Case {
+        std::string value;
+        int number;
+    };
+    const Case cases[] = {
+        {std::string(10000, ' ') + "42", 42},
+        {std::string(10000, '0') + "7", 7},
+        {"-" + std::string(10000, '0') + "7x", -7},
+        {std::string(10000, '9'), INT_MAX},
+        {"5" + std::string(10000, ' ') + "6", 5},
+        {std::string(10000, 'z'), 0},
+    };
+    for (const Case& each : cases) {
+        std::istringstream stream("frames " + each.value + "\r\nwidth 3\n");
+        int line = 0;
+        EXPECT_EQ(qv::readTagInt(stream, line, qv::FRAMES_TAG), each.number) << each.value.substr(0, 20);
+        EXPECT_EQ(qv::readTagInt(stream, line, qv::WIDTH_TAG), 3);
+        EXPECT_EQ(line, 2);
+    }
+    // A string value keeps as many characters as the widest sprite has.
+    std::istringstream stream("color " + std::string(10000, 'r') + "\nwidth 3\nframe" + std::string(9000, 'x') +
+                              "\nheight 1\n");
+    int line = 0;
+    EXPECT_EQ(qv::readTagString(stream, line, qv::COLOR_TAG), std::string(qv::MAX_SPRITE_WIDTH, 'r'));
+    EXPECT_EQ(qv::readTagInt(stream, line, qv::WIDTH_TAG), 3);
+    EXPECT_EQ(qv::readTagInt(stream, line, qv::FRAMES_TAG), -1);
+    EXPECT_EQ(qv::readTagInt(stream, line, qv::HEIGHT_TAG), 1);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(loggedMessages(), Lines{"Did not find tag frames at line number 2"});
+}
+
 TEST_F(SpriteReaderTest, AFrameOfHeightZeroIsOnlyItsEndLine) {
     std::istringstream stream("end\n");
     int line = 0;
