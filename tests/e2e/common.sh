@@ -42,11 +42,12 @@ make_run_dir() {
 }
 
 # An Xvfb of our own when there is one, so parallel runs never race for a
-# display; otherwise $DISPLAY. The server may reset whenever its last client
-# leaves, as a plain Xvfb does: the game must cope with that.
+# display; otherwise $DISPLAY. -noreset: a plain Xvfb resets when its last
+# client leaves, and a game started by the next check in that moment is
+# refused (a desktop's server always has other clients).
 start_display() {
   if command -v Xvfb >/dev/null 2>&1; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
     xvfb_pid=$!
     for _ in $(seq 100); do
       [ -s "$scratch/display" ] && break
