@@ -35,20 +35,24 @@ int Spirit::handleEvent(const qv::Event& event) {
     return 1;
 }
 
-void Spirit::step() {
+float Spirit::speedFor(int keysHeld) {
     // More keys held, a faster ghost. Beyond the level's 8 keys the speed
     // stays at the top value: keeping last frame's speed would carry the
     // halving of vertical motion over and slow the ghost frame by frame.
-    const int keys = player->getKeyCount();
-    if (keys <= 1) {
-        setSpeed(0.1f);
-    } else if (keys <= 3) {
-        setSpeed(0.2f);
-    } else if (keys <= 5) {
-        setSpeed(0.3f);
-    } else {
-        setSpeed(0.4f);
+    if (keysHeld <= 1) {
+        return 0.1f;
     }
+    if (keysHeld <= 3) {
+        return 0.2f;
+    }
+    if (keysHeld <= 5) {
+        return 0.3f;
+    }
+    return 0.4f;
+}
+
+void Spirit::step() {
+    setSpeed(speedFor(player->getKeyCount()));
 
     if (player->isActive()) {
         player->setHaunted(true);

@@ -16,6 +16,8 @@ public:
     int handleEvent(const qv::Event& event) override;
     // One frame of the appearance gone; at the end the ghost withdraws.
     void tickLifetime();
+    // Cells a frame at full tilt for a player holding that many keys.
+    static float speedFor(int keysHeld);
 
     Player* getPlayer() const { return player; }
 

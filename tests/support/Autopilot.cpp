@@ -17,6 +17,7 @@
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "game/ResourceCatalogue.h"
+#include "game/Spirit.h"
 #include "game/StoryScreen.h"
 
 namespace qvtest {
@@ -211,7 +212,7 @@ bool Autopilot::canHide(const Spot& spot) const {
 
 qv::Vec2 Autopilot::ghostStep(qv::Vec2 from, qv::Vec2 toward, int keysHeld) {
     // The ghost's own pursuit: straight at the Player, half as fast upright.
-    const float speed = keysHeld <= 1 ? 0.1f : keysHeld <= 3 ? 0.2f : keysHeld <= 5 ? 0.3f : 0.4f;
+    const float speed = Spirit::speedFor(keysHeld);
     qv::Vec2 d = toward - from;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     if (length > 0.0f) {
@@ -227,7 +228,7 @@ bool Autopilot::nearCatch(qv::Vec2 player, qv::Vec2 ghostAt, float margin) {
 
 float Autopilot::framesToCatch(qv::Vec2 player, qv::Vec2 ghostAt, int keysHeld) {
     // A Player standing still, the ghost coming straight at it.
-    const float speed = keysHeld <= 1 ? 0.1f : keysHeld <= 3 ? 0.2f : keysHeld <= 5 ? 0.3f : 0.4f;
+    const float speed = Spirit::speedFor(keysHeld);
     const float dx = std::fabs(player.x - ghostAt.x);
     const float dy = std::fabs(player.y - ghostAt.y);
     const float length = std::sqrt(dx * dx + dy * dy);
