@@ -18,10 +18,9 @@ cell_pixels=$(realpath "$3")
 repo=$(realpath "$4")
 title="Ghost Of Tolvak"
 seed=${QV_CLOSE_SEED:-7}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-started_ms=$(now_ms)
 
 source "$(dirname "$0")/common.sh"
+started_ms=$(now_ms)
 for tool in xdotool xwd convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
 done

@@ -9,6 +9,7 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolvak-e2e-XXXXXX")
 xvfb_pid=""
@@ -65,4 +66,19 @@ start_display() {
     exit 1
   fi
   echo "display $DISPLAY"
+}
+
+# wait_exit MILLISECONDS: true, with the game's exit code in status, when
+# the game ended in time.
+wait_exit() {
+  local deadline=$(($(now_ms) + $1))
+  status=""
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ "$(now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+  return 0
 }

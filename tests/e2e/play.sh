@@ -20,7 +20,6 @@ title="Ghost Of Tolvak"
 started_ns=$(date +%s%N)
 
 note() { echo "   $*"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 on_cleanup() {
   if [ -n "${QV_E2E_SHOTS:-}" ]; then
     mkdir -p "$QV_E2E_SHOTS" && cp "$shots"/*.png "$QV_E2E_SHOTS"/ 2>/dev/null &&
@@ -129,20 +128,6 @@ poll() {
     [ "$(now_ms)" -ge "$deadline" ] && return 1
     sleep 0.1
   done
-}
-
-# wait_exit MILLISECONDS: sets status when the game ended in time.
-wait_exit() {
-  local deadline=$(($(now_ms) + $1))
-  status=""
-  while kill -0 "$game_pid" 2>/dev/null; do
-    [ "$(now_ms)" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-  wait "$game_pid"
-  status=$?
-  game_pid=""
-  return 0
 }
 
 # --- What the screens look like ---------------------------------------------------

@@ -103,18 +103,7 @@ fi
 if ! "$close_window" "$wid"; then
   fail "close-window could not send the close request"
 fi
-ended=""
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    ended=yes
-    break
-  fi
-  sleep 0.05
-done
-if [ -n "$ended" ]; then
-  wait "$game_pid"
-  status=$?
-  game_pid=""
+if wait_exit 5000; then
   if [ "$status" = 0 ]; then
     pass "closing the window ends the game with status 0"
   else
@@ -218,18 +207,7 @@ else
   fail "log a folder: want one line naming quorvane.log on stderr, got: \"$extra\""
 fi
 [ -n "$wid" ] && "$close_window" "$wid"
-ended=""
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    ended=yes
-    break
-  fi
-  sleep 0.05
-done
-if [ -n "$ended" ]; then
-  wait "$game_pid"
-  status=$?
-  game_pid=""
+if wait_exit 5000; then
   if [ "$status" = 0 ]; then
     pass "log a folder: closing the window ends the game with status 0"
   else

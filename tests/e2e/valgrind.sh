@@ -19,8 +19,6 @@ cell_pixels=$(realpath "$3")
 repo=$(realpath "$4")
 suppressions="$(dirname "$(realpath "$0")")/valgrind.supp"
 title="Ghost Of Tolvak"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-started_ms=$(now_ms)
 elapsed() { echo "$((($(now_ms) - started_ms) / 1000)) s"; }
 
 on_cleanup() {
@@ -29,6 +27,7 @@ on_cleanup() {
   fi
 }
 source "$(dirname "$0")/common.sh"
+started_ms=$(now_ms)
 for tool in valgrind xdotool xwd convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
 done
