@@ -80,9 +80,13 @@ void GameManager::runFrame(InputSource& source) {
 }
 
 void GameManager::run() {
+    WindowInputSource input;
+    run(input);
+}
+
+void GameManager::run(InputSource& input) {
     stepCount = 0;
     long long adjust = 0;
-    WindowInputSource input;
     while (!gameOver) {
         const long long a = clock->nowMs();
         runFrame(input);

@@ -20,7 +20,9 @@ public:
     void stop() override;
 
     // Frames until gameOver is set; each frame is padded to frameTime.
+    // Without a source the input is the window's.
     void run();
+    void run(InputSource& source);
     // One frame without the pacing: input from source, step event, world
     // update and draw, display. Counts the step.
     void runFrame(InputSource& source);

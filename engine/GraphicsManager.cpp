@@ -64,7 +64,7 @@ GraphicsManager& GraphicsManager::instance() {
     return manager;
 }
 
-GraphicsManager::GraphicsManager() { setType("GraphicsManager"); }
+GraphicsManager::GraphicsManager() : fontFile(FONT_FILE_NAME) { setType("GraphicsManager"); }
 
 GraphicsManager::~GraphicsManager() = default;
 
@@ -114,12 +114,12 @@ int GraphicsManager::start() {
     tileEntries.reserve(4 * TYPICAL_QUADS);
     startFrameBatch();
 
-    if (!font.loadFromFile(FONT_FILE_NAME)) {
+    if (!font.loadFromFile(fontFile)) {
         // Without glyphs every cell draws blank: say which file, and where.
         std::error_code unknown;
         const std::string folder = std::filesystem::current_path(unknown).string();
         LogManager::instance().write("GraphicsManager: unable to load the font %s from the folder %s",
-                                     FONT_FILE_NAME, folder.c_str());
+                                     fontFile.c_str(), folder.c_str());
         return -1;
     }
     return Manager::start();

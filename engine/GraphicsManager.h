@@ -43,6 +43,11 @@ public:
     // reading the picture back before presentFrame.
     void flushBatch();
 
+    // The font the next start loads; "qv-font.ttf" in the working directory
+    // until set.
+    void setFontFile(const std::string& path) { fontFile = path; }
+    const std::string& getFontFile() const { return fontFile; }
+
     int getColumns() const { return columns; }
     int getRows() const { return rows; }
     int getWidthPixels() const { return widthPixels; }
@@ -59,6 +64,7 @@ private:
     GraphicsManager();
 
     sf::Font font;
+    std::string fontFile;
     std::unique_ptr<sf::RenderWindow> window;
     int widthPixels = 1024;
     int heightPixels = 768;

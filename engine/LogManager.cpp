@@ -14,7 +14,7 @@ LogManager& LogManager::instance() {
     return manager;
 }
 
-LogManager::LogManager() { setType("LogManager"); }
+LogManager::LogManager() : fileName(LOG_FILE_NAME) { setType("LogManager"); }
 
 LogManager::~LogManager() {
     if (logFile != nullptr) {
@@ -30,9 +30,9 @@ int LogManager::start() {
     // A restart that fails leaves the log stopped, not half started.
     Manager::stop();
     failure.clear();
-    logFile = std::fopen(LOG_FILE_NAME, "w");
+    logFile = std::fopen(fileName.c_str(), "w");
     if (logFile == nullptr) {
-        failure = std::string("cannot open ") + LOG_FILE_NAME + " for writing: " + std::strerror(errno);
+        failure = std::string("cannot open ") + fileName + " for writing: " + std::strerror(errno);
         return -1;
     }
     writeTimePrefix();
@@ -40,7 +40,7 @@ int LogManager::start() {
     // A file that opens but takes nothing (a full disk) shows only when
     // written out: try the first line now rather than lose every line.
     if (std::fflush(logFile) != 0) {
-        failure = std::string("cannot write to ") + LOG_FILE_NAME + ": " + std::strerror(errno);
+        failure = std::string("cannot write to ") + fileName + ": " + std::strerror(errno);
         std::fclose(logFile);
         logFile = nullptr;
         return -1;

@@ -25,6 +25,10 @@ public:
     // printf-style; returns the characters of the message, or -1 without a log file.
     int write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void setFlushEachLine(bool flag) { flushEachLine = flag; }
+    // Where the next start writes; "quorvane.log" in the working directory
+    // until set.
+    void setFileName(const std::string& path) { fileName = path; }
+    const std::string& getFileName() const { return fileName; }
     bool getFlushEachLine() const { return flushEachLine; }
 
 private:
@@ -34,6 +38,7 @@ private:
     bool flushEachLine = false;
     std::FILE* logFile = nullptr;
     std::string failure;
+    std::string fileName;
 };
 
 }  // namespace qv

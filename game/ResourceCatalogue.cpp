@@ -85,18 +85,19 @@ const CatalogueEntry RESOURCE_CATALOGUE[CATALOGUE_SIZE] = {
     {ResourceKind::Music, "endsong", "sounds/endsong.ogg"},
 };
 
-void loadResources() {
+void loadResources(const std::string& folder) {
     qv::ResourceManager& resources = qv::ResourceManager::instance();
     for (const CatalogueEntry& entry : RESOURCE_CATALOGUE) {
+        const std::string file = folder.empty() ? std::string(entry.file) : folder + "/" + entry.file;
         switch (entry.kind) {
             case ResourceKind::Sprite:
-                resources.loadSprite(entry.file, entry.label);
+                resources.loadSprite(file, entry.label);
                 break;
             case ResourceKind::Sound:
-                resources.loadSound(entry.file, entry.label);
+                resources.loadSound(file, entry.label);
                 break;
             case ResourceKind::Music:
-                resources.loadMusic(entry.file, entry.label);
+                resources.loadMusic(file, entry.label);
                 break;
         }
     }
