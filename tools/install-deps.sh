@@ -8,6 +8,7 @@ packages=(
   libsfml-dev libx11-dev libgtest-dev
   xvfb xauth xdotool x11-apps imagemagick sox strace valgrind
   clang-14 libclang-rt-14-dev llvm-14
+  dpkg-dev file lintian
 )
 
 missing=()
