@@ -1,6 +1,8 @@
 #ifndef QV_INPUT_CODES_H
 #define QV_INPUT_CODES_H
 
+#include <string>
+
 namespace qv {
 
 // The engine's own key numbering, carried by keyboard events.
@@ -16,6 +18,11 @@ enum class KeyCode : int {
 };
 
 inline constexpr int KEY_CODE_COUNT = 67;  // codes 0 to 66
+
+// The code's name as written above ("Return", "F11", "Num0", "UndefinedKey"),
+// or null for a value outside the enumeration; and back.
+const char* keyName(KeyCode code);
+bool keyFromName(const std::string& name, KeyCode& code);
 
 enum class KeyboardAction : int {
     UndefinedKeyboardAction = -1,

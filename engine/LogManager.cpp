@@ -30,6 +30,10 @@ int LogManager::start() {
     // A restart that fails leaves the log stopped, not half started.
     Manager::stop();
     failure.clear();
+    if (fileName.empty()) {
+        failure = "no log file";
+        return -1;
+    }
     logFile = std::fopen(fileName.c_str(), "w");
     if (logFile == nullptr) {
         failure = std::string("cannot open ") + fileName + " for writing: " + std::strerror(errno);

@@ -13,6 +13,12 @@
 #include "engine/LogManager.h"
 #include "engine/WorldManager.h"
 #include "engine/platform/Display.h"
+#include "engine/InputRecording.h"
+#include "engine/RecordingInputSource.h"
+#include "engine/ReplayInputSource.h"
+#include "engine/WindowInputSource.h"
+#include "game/CommandLine.h"
+#include "game/GameFolders.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
 #include "game/EndingScreen.h"
@@ -52,33 +58,99 @@ int refuseToStart(const std::string& message) {
 }
 
 // Opening the window first would show a screen of blank cells.
-bool fontReadable() {
+bool fontReadable(const std::string& file) {
     std::error_code unknown;
-    return std::filesystem::is_regular_file(qv::FONT_FILE_NAME, unknown) &&
-           std::ifstream(qv::FONT_FILE_NAME, std::ios::binary).is_open();
+    return std::filesystem::is_regular_file(file, unknown) && std::ifstream(file, std::ios::binary).is_open();
+}
+
+// Where a missing font was looked for, in the words of the folder rules.
+std::string fontLookedFor(const GameFolders& folders, const GameFolders::Situation& situation) {
+    const std::string folder = folders.dataForMessages(situation);
+    if (!situation.dataDirVariable.empty()) {
+        return folder + " (the folder QV_DATA_DIR names)";
+    }
+    return folder + " (the game reads it from the folder it is started in, else from " +
+           GameFolders::installedDataFolder() + ", or from the folder QV_DATA_DIR names)";
+}
+
+// The usage on stderr for a command line that cannot be run.
+int refuseArguments(const std::string& why, const std::string& logFile) {
+    std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile).c_str());
+    return 2;
 }
 
 }  // namespace
 
-int runProgram() {
+void setUpGame(const std::string& dataFolder) {
+    qv::LogManager::instance().write("Ghost of Tolvak");
+    loadResources(dataFolder);
+    connectScreens();
+    populateWorld();
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    const CommandLine command = CommandLine::parse(arguments);
+    const GameFolders::Situation situation = GameFolders::current();
+    const GameFolders folders = GameFolders::choose(situation);
+    switch (command.request) {
+        case CommandLine::Request::Help:
+            std::fputs(usageText(folders.logFile.empty()
+                                     ? folders.logFile
+                                     : (std::filesystem::path(situation.workingDirectory) / folders.logFile).string())
+                           .c_str(),
+                       stdout);
+            return 0;
+        case CommandLine::Request::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Request::Refused:
+            return refuseArguments(command.error, folders.logFile);
+        case CommandLine::Request::Play:
+            break;
+    }
+
+    // A recording that cannot be played is refused before anything opens.
+    qv::InputRecording replay;
+    if (!command.replayFile.empty()) {
+        std::string error;
+        if (!replay.load(command.replayFile, error)) {
+            std::fprintf(stderr, "ghost-of-tolvak: cannot replay %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     qv::LogManager& log = qv::LogManager::instance();
     qv::GameManager& game = qv::GameManager::instance();
+    std::string logFolderProblem;
+    // Without its folder there is no log: the game plays on and says so.
+    log.setFileName(folders.makeLogFolder(logFolderProblem) ? folders.logFile : std::string());
+    qv::GraphicsManager::instance().setFontFile(folders.dataFile(qv::FONT_FILE_NAME));
+    const std::string dataFolder = folders.dataForMessages(situation);
 
     if (!qv::platform::displayAvailable()) {
         return refuseToStart("No display: Ghost of Tolvak needs a graphical desktop (is DISPLAY set?)");
     }
-    if (!fontReadable()) {
+    if (!fontReadable(folders.dataFile(qv::FONT_FILE_NAME))) {
         return refuseToStart(std::string("Cannot start: the font file ") + qv::FONT_FILE_NAME +
-                             " was not found in " + workingFolder() +
-                             " (the game reads it from the folder it is started in)");
+                             " was not found in " + fontLookedFor(folders, situation));
+    }
+
+    qv::WindowInputSource window;
+    qv::RecordingInputSource recorder(window);
+    if (!command.recordFile.empty()) {
+        std::string error;
+        if (!recorder.open(command.recordFile, error)) {
+            std::fprintf(stderr, "ghost-of-tolvak: cannot record to %s\n", error.c_str());
+            return 1;
+        }
     }
 
     if (game.start() != 0) {
         // The graphics manager has logged the details.
         const bool windowOpened = qv::GraphicsManager::instance().getWindow() != nullptr;
         const std::string message =
-            windowOpened ? std::string("Cannot start: the font file ") + qv::FONT_FILE_NAME + " in " +
-                               workingFolder() + " could not be loaded"
+            windowOpened ? std::string("Cannot start: the font file ") + qv::FONT_FILE_NAME + " in " + dataFolder +
+                               " could not be loaded"
                          : std::string("Cannot start: no window could be opened");
         std::fprintf(stderr, "%s\n", message.c_str());
         log.write("Error starting game manager: %s", message.c_str());
@@ -86,16 +158,29 @@ int runProgram() {
         return 1;
     }
     if (!log.isStarted()) {
-        std::fprintf(stderr, "Warning: %s (in %s); the game runs without a log\n", log.failureReason().c_str(),
-                     workingFolder().c_str());
+        const std::string reason = logFolderProblem.empty() ? log.failureReason() : logFolderProblem;
+        const bool besideTheGame = !std::filesystem::path(folders.logFile).has_parent_path();
+        std::fprintf(stderr, "Warning: %s%s; the game runs without a log\n", reason.c_str(),
+                     besideTheGame ? (" (in " + workingFolder() + ")").c_str() : "");
     }
 
     log.setFlushEachLine(true);
-    log.write("Ghost of Tolvak");
-    loadResources();
-    connectScreens();
-    populateWorld();
-    game.run();
+    setUpGame(folders.data);
+    int status = 0;
+    if (!command.replayFile.empty()) {
+        qv::ReplayInputSource player(window, replay);
+        game.run(player);
+    } else if (!command.recordFile.empty()) {
+        game.run(recorder);
+        std::string error;
+        if (!recorder.finish(game.getStepCount(), error)) {
+            std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
+            log.write("%s", error.c_str());
+            status = 1;
+        }
+    } else {
+        game.run(window);
+    }
     game.stop();
-    return 0;
+    return status;
 }

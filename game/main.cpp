@@ -1,4 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "game/Program.h"
 
-// Arguments are ignored: every setting is built in.
-int main() { return runProgram(); }
+int main(int argc, char** argv) { return runProgram(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)); }

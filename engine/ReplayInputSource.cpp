@@ -1,0 +1,107 @@
+#include "engine/ReplayInputSource.h"
+
+#include "engine/GameManager.h"
+#include "engine/InputManager.h"
+
+namespace qv {
+
+namespace {
+
+bool fromTheDevices(sf::Event::EventType type) {
+    switch (type) {
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased:
+        case sf::Event::TextEntered:
+        case sf::Event::MouseMoved:
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased:
+        case sf::Event::MouseWheelMoved:
+        case sf::Event::MouseWheelScrolled:
+        case sf::Event::MouseEntered:
+        case sf::Event::MouseLeft:
+        case sf::Event::JoystickButtonPressed:
+        case sf::Event::JoystickButtonReleased:
+        case sf::Event::JoystickMoved:
+        case sf::Event::TouchBegan:
+        case sf::Event::TouchMoved:
+        case sf::Event::TouchEnded:
+            return true;
+        default:
+            return false;
+    }
+}
+
+sf::Event keyEvent(sf::Event::EventType type, KeyCode key) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = InputManager::toSfmlKey(key);
+    return event;
+}
+
+}  // namespace
+
+ReplayInputSource::ReplayInputSource(InputSource& liveSource, const InputRecording& played)
+    : live(liveSource), recording(played) {}
+
+void ReplayInputSource::startFrame(int frame) {
+    currentFrame = frame;
+    liveDrained = false;
+    const std::vector<RecordedInput>& inputs = recording.inputs();
+    // Everything up to this frame, should a frame ever be skipped.
+    for (; next < inputs.size() && inputs[next].frame <= frame; ++next) {
+        const RecordedInput& input = inputs[next];
+        switch (input.action) {
+            case RecordedInput::Action::Pressed:
+                queued.push_back(keyEvent(sf::Event::KeyPressed, input.key));
+                break;
+            case RecordedInput::Action::Released:
+                queued.push_back(keyEvent(sf::Event::KeyReleased, input.key));
+                break;
+            case RecordedInput::Action::Held:
+            case RecordedInput::Action::NotHeld:
+                held[static_cast<int>(input.key) + 1] = input.action == RecordedInput::Action::Held;
+                break;
+            case RecordedInput::Action::Closed: {
+                sf::Event closed{};
+                closed.type = sf::Event::Closed;
+                queued.push_back(closed);
+                break;
+            }
+        }
+    }
+    if (frame >= recording.frameCount() && !ended) {
+        // The game ran this far when it was recorded, and ends here too.
+        ended = true;
+        sf::Event closed{};
+        closed.type = sf::Event::Closed;
+        queued.push_back(closed);
+    }
+}
+
+bool ReplayInputSource::pollEvent(sf::Event& event) {
+    const int frame = GameManager::instance().getStepCount();
+    if (frame != currentFrame) {
+        startFrame(frame);
+    }
+    // The live queue once per frame: each time it runs dry costs the
+    // window a round trip to the X server.
+    while (!liveDrained) {
+        if (!live.pollEvent(event)) {
+            liveDrained = true;
+        } else if (!fromTheDevices(event.type)) {
+            return true;
+        }
+    }
+    if (queued.empty()) {
+        return false;
+    }
+    event = queued.front();
+    queued.pop_front();
+    return true;
+}
+
+bool ReplayInputSource::isKeyPressed(sf::Keyboard::Key key) {
+    return held[static_cast<int>(InputManager::toKeyCode(key)) + 1];
+}
+
+}  // namespace qv

@@ -1,0 +1,105 @@
+#include "game/CommandLine.h"
+
+#include "game/GameFolders.h"
+
+#ifndef QV_VERSION
+#define QV_VERSION "unknown"
+#endif
+
+CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    const auto refuse = [&line](const std::string& why) {
+        line.request = Request::Refused;
+        line.error = why;
+        return line;
+    };
+    bool help = false;
+    bool version = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            version = true;
+            continue;
+        }
+        // --record FILE and --record=FILE alike.
+        std::string name = argument;
+        std::string value;
+        bool hasValue = false;
+        const std::size_t equals = argument.find('=');
+        if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+            hasValue = true;
+        }
+        if (name != "--record" && name != "--replay") {
+            return refuse(argument.rfind("-", 0) == 0 ? "unknown option " + argument
+                                                       : "unexpected argument " + argument);
+        }
+        if (!hasValue) {
+            if (i + 1 >= arguments.size()) {
+                return refuse(name + " needs a file name");
+            }
+            value = arguments[++i];
+        }
+        if (value.empty()) {
+            return refuse(name + " needs a file name");
+        }
+        std::string& file = name == "--record" ? line.recordFile : line.replayFile;
+        if (!file.empty()) {
+            return refuse(name + " given twice");
+        }
+        file = value;
+    }
+    if (!line.recordFile.empty() && !line.replayFile.empty()) {
+        return refuse("--record and --replay cannot be used together");
+    }
+    if (help) {
+        line.request = Request::Help;
+    } else if (version) {
+        line.request = Request::Version;
+    }
+    return line;
+}
+
+std::string usageText(const std::string& logFile) {
+    return "Usage: ghost-of-tolvak [--record FILE | --replay FILE]\n"
+           "       ghost-of-tolvak --help | --version\n"
+           "\n"
+           "Ghost of Tolvak: you are locked in a building at night. Find the keys, open the\n"
+           "doors and get out before the ghost finds you.\n"
+           "\n"
+           "Keys:\n"
+           "  W A S D          walk\n"
+           "  SPACE            pick up a key, unlock a door\n"
+           "  K                switch keys\n"
+           "  H                hide (beside yellow furniture)\n"
+           "  C                charge your phone (hold it, at the magenta socket)\n"
+           "  Q                give up; on the title screen, quit\n"
+           "  I                the instructions (on the title screen)\n"
+           "  ENTER            start, go on\n"
+           "  F11, Alt+Enter   fullscreen on and off\n"
+           "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
+           "                   else the working directory)\n"
+           "  M                sound off and on\n"
+           "\n"
+           "Options:\n"
+           "  --record FILE    write every frame's key presses to FILE\n"
+           "  --replay FILE    play FILE back instead of the keyboard; ends with it\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n"
+           "\n"
+           "Files:\n"
+           "  The game reads qv-font.ttf, sprites/ and sounds/ from $QV_DATA_DIR when set,\n"
+           "  else from the working directory when it holds qv-font.ttf, else from\n"
+           "  " + GameFolders::installedDataFolder() + ".\n"
+           "  Its log, quorvane.log, goes beside the data when the game is started in the\n"
+           "  data folder, else to $XDG_STATE_HOME/ghost-of-tolvak/ (~/.local/state/...).\n"
+           "  This run's log: " +
+           (logFile.empty() ? std::string("none (no folder for it)") : logFile) + "\n";
+}
+
+std::string versionText() { return std::string("Ghost of Tolvak ") + QV_VERSION + " (Quorvane engine)\n"; }
