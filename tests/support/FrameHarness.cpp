@@ -55,7 +55,7 @@ void FrameHarness::pressAndRelease(qv::KeyCode key) {
 
 void FrameHarness::frame(int count) {
     for (int i = 0; i < count; ++i) {
-        qv::GameManager::instance().runFrame(input);
+        qv::GameManager::instance().runFrame(source != nullptr ? *source : input);
     }
 }
 

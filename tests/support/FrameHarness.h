@@ -50,6 +50,9 @@ protected:
     static bool isPlaying(const std::string& label);
 
     ScriptedInput input;
+    // What frame() reads; the script when null. A test may put a source
+    // that wraps the script here (a recorder, a replayer).
+    qv::InputSource* source = nullptr;
 };
 
 // Every object of both world arrays, in creation order.
