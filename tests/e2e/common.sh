@@ -82,3 +82,31 @@ wait_exit() {
   game_pid=""
   return 0
 }
+
+# await_window: true, with the game's window id in wid, once the window of
+# the title "Ghost Of Tolvak" is there and focused; false when the game ends
+# first or 10 s pass.
+await_window() {
+  wid=""
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "^Ghost Of Tolvak\$" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  [ -n "$wid" ] || return 1
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  return 0
+}
+
+# hold_key KEY [SECONDS]: a real key press held long enough for the game's
+# frame-by-frame poll to see it (0.2 s unless given), then a pause.
+hold_key() {
+  xdotool keydown "$1"
+  sleep "${2:-0.2}"
+  xdotool keyup "$1"
+  sleep 0.3
+}
+
+# log_messages FILE: the log without its times.
+log_messages() { sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: //' "$1"; }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/GameManager.h"
+#include "engine/InputRecording.h"
+#include "engine/RecordingInputSource.h"
+#include "engine/ReplayInputSource.h"
 #include "engine/InputCodes.h"
 #include "engine/LogManager.h"
 #include "engine/ObjectArray.h"
@@ -214,6 +218,72 @@ TEST_F(WholeGameTest, WinsFromTheTitleWatchesTheCreditsAndPlaysAgain) {
 
     startGame();
     EXPECT_EQ(layout(), firstLevel);
+}
+
+// The autopilot's win recorded as the program records a player's game, the
+// file read back and played into a fresh engine: the same log, line for line.
+// With QV_RECORDING_DIR set, the recording and the log are left there as
+// win.rec and win.log, for the real program to replay (tests/e2e/replay.sh).
+TEST_F(WholeGameTest, ARecordedWinReplaysLineForLine) {
+    planRoute();
+    const char* keep = std::getenv("QV_RECORDING_DIR");
+    const std::string folder = keep != nullptr && *keep != '\0' ? keep : ".";
+    const std::string file = folder + "/win.rec";
+
+    // From a fresh start, as the program begins: only the program's lines.
+    qv::GameManager& game = qv::GameManager::instance();
+    const auto restart = [&game] {
+        game.stop();
+        ASSERT_EQ(game.start(), 0);
+        qv::LogManager::instance().setFlushEachLine(true);
+        std::srand(1);
+    };
+    restart();
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    ASSERT_TRUE(recorder.open(file, error)) << error;
+    source = &recorder;
+    setUpGame("");
+    startGame();
+    std::string why;
+    ASSERT_TRUE(playToWin(30000, why)) << why;
+    for (int frames = 0; activeScreen<StartingScreen>() == nullptr && frames < 3000; ++frames) {
+        advance();
+    }
+    ASSERT_NE(activeScreen<StartingScreen>(), nullptr) << "the credits never ended";
+    advance(5);
+    tapKey(qv::KeyCode::Q);
+    advance();
+    ASSERT_TRUE(game.getGameOver()) << "Q on the title quits";
+    ASSERT_TRUE(recorder.finish(game.getStepCount(), error)) << error;
+    const std::vector<std::string> recordedGame = logMessages();
+    ASSERT_GE(logCount("3"), 8);
+    if (keep != nullptr && *keep != '\0') {
+        std::ofstream(folder + "/win.log") << logText();
+    }
+
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load(file, error)) << error;
+    restart();
+    input = qvtest::ScriptedInput();
+    qv::ReplayInputSource replay(input, recording);
+    source = &replay;
+    setUpGame("");
+    int frames = 0;
+    while (!game.getGameOver() && frames <= recording.frameCount()) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, recording.frameCount()) << "the replay ends where the recorded game did";
+    EXPECT_FALSE(replay.finished()) << "the game quit by itself, before the recording ran out";
+    const std::vector<std::string> replayedGame = logMessages();
+    std::size_t same = 0;
+    while (same < recordedGame.size() && same < replayedGame.size() && recordedGame[same] == replayedGame[same]) {
+        ++same;
+    }
+    EXPECT_EQ(same, recordedGame.size()) << "first difference at line " << same + 1;
+    EXPECT_EQ(replayedGame.size(), recordedGame.size());
+    source = nullptr;
 }
 
 TEST_F(WholeGameTest, CaughtTheGameOverScreenLeadsBackToANewGame) {
