@@ -1,5 +1,6 @@
 #include "engine/GameManager.h"
 
+#include "engine/DesktopControls.h"
 #include "engine/EventStep.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
@@ -80,7 +81,8 @@ void GameManager::runFrame(InputSource& source) {
 }
 
 void GameManager::run() {
-    WindowInputSource input;
+    WindowInputSource window;
+    DesktopControls input(window);
     run(input);
 }
 

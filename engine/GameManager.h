@@ -20,7 +20,8 @@ public:
     void stop() override;
 
     // Frames until gameOver is set; each frame is padded to frameTime.
-    // Without a source the input is the window's.
+    // Without a source the input is the window's, through the desktop
+    // controls (fullscreen, screenshot, mute).
     void run();
     void run(InputSource& source);
     // One frame without the pacing: input from source, step event, world

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/EngineConstants.h"
 #include "engine/Frame.h"
@@ -52,6 +53,32 @@ constexpr std::size_t TYPICAL_QUADS = 2 * 86 * 31;
 
 }  // namespace
 
+sf::FloatRect letterboxViewport(sf::Vector2u window, sf::Vector2u picture) {
+    if (window.x == 0 || window.y == 0 || picture.x == 0 || picture.y == 0) {
+        return sf::FloatRect(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    // Whole numbers, wide enough for any product of two sizes.
+    const unsigned long long windowWidth = window.x;
+    const unsigned long long windowHeight = window.y;
+    unsigned long long width = windowWidth;
+    unsigned long long height = windowHeight;
+    if (windowWidth * picture.y > windowHeight * picture.x) {
+        width = (windowHeight * picture.x + picture.y / 2) / picture.y;
+    } else {
+        height = (windowWidth * picture.y + picture.x / 2) / picture.x;
+    }
+    // A window a pixel high still shows a pixel of the picture.
+    width = std::max(1ull, width);
+    height = std::max(1ull, height);
+    const unsigned long long left = (windowWidth - width) / 2;
+    const unsigned long long top = (windowHeight - height) / 2;
+    const auto fraction = [](unsigned long long part, unsigned long long whole) {
+        return static_cast<float>(part) / static_cast<float>(whole);
+    };
+    return sf::FloatRect(fraction(left, windowWidth), fraction(top, windowHeight), fraction(width, windowWidth),
+                         fraction(height, windowHeight));
+}
+
 // Without a holder, SFML creates and frees its per-thread context record
 // around every texture bind: twice a frame (the batch's draw and the clear).
 // Holding one while the window's context is current makes those binds free.
@@ -87,15 +114,8 @@ int GraphicsManager::start() {
         return -1;
     }
     contextHold = std::make_unique<ContextHold>();
-    // SFML centres a new window with the screen width as the vertical
-    // offset too; place it ourselves.
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    window->setPosition(sf::Vector2i((static_cast<int>(desktop.width) - widthPixels) / 2,
-                                     (static_cast<int>(desktop.height) - heightPixels) / 2));
-    window->setMouseCursorVisible(false);
-    window->setVerticalSyncEnabled(true);
-    // The first frame starts black like every later one.
-    window->clear(WINDOW_BACKGROUND_COLOR);
+    fullscreen = false;
+    setUpWindow();
 
     if (!codePointsReady) {
         for (int byte = 0; byte < 256; ++byte) {
@@ -126,6 +146,10 @@ int GraphicsManager::start() {
 }
 
 void GraphicsManager::stop() {
+    captureHandler = nullptr;
+    // The next window starts as SFML opens one.
+    keyRepeat = true;
+    fullscreen = false;
     contextHold.reset();
     if (window) {
         window->close();
@@ -135,6 +159,90 @@ void GraphicsManager::stop() {
     startFrameBatch();
     drawing.clear();
     Manager::stop();
+}
+
+void GraphicsManager::setUpWindow() {
+    // SFML centres a new window with the screen width as the vertical
+    // offset too; place it ourselves.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u size = window->getSize();
+    window->setPosition(fullscreen ? sf::Vector2i(0, 0)
+                                   : sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
+                                                  (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
+    window->setMouseCursorVisible(false);
+    window->setVerticalSyncEnabled(true);
+    window->setKeyRepeatEnabled(keyRepeat);
+    fitViewToWindow();
+    // The first frame starts black like every later one.
+    window->clear(WINDOW_BACKGROUND_COLOR);
+}
+
+void GraphicsManager::fitViewToWindow() {
+    if (!window) {
+        return;
+    }
+    sf::View view(sf::FloatRect(0.0f, 0.0f, static_cast<float>(widthPixels), static_cast<float>(heightPixels)));
+    view.setViewport(letterboxViewport(window->getSize(), sf::Vector2u(static_cast<unsigned>(widthPixels),
+                                                                       static_cast<unsigned>(heightPixels))));
+    window->setView(view);
+}
+
+sf::Vector2f GraphicsManager::windowToPicture(sf::Vector2i pixel) const {
+    if (!window) {
+        return sf::Vector2f(static_cast<float>(pixel.x), static_cast<float>(pixel.y));
+    }
+    return window->mapPixelToCoords(pixel);
+}
+
+int GraphicsManager::setFullscreen(bool on) {
+    if (!window) {
+        return -1;
+    }
+    if (on == fullscreen) {
+        return 0;
+    }
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::VideoMode mode = on ? sf::VideoMode(desktop.width, desktop.height, 32)
+                                  : sf::VideoMode(static_cast<unsigned>(widthPixels), static_cast<unsigned>(heightPixels), 32);
+    // The window is made anew in place: the same object, a new context, the
+    // font's pages kept in SFML's shared context. The hold goes first as at stop.
+    contextHold.reset();
+    window->create(mode, GAME_WINDOW_TITLE, on ? sf::Style::None : WINDOW_STYLE, sf::ContextSettings());
+    contextHold = std::make_unique<ContextHold>();
+    fullscreen = on;
+    setUpWindow();
+    return 0;
+}
+
+void GraphicsManager::setKeyRepeatEnabled(bool enabled) {
+    keyRepeat = enabled;
+    if (window) {
+        window->setKeyRepeatEnabled(enabled);
+    }
+}
+
+sf::Image GraphicsManager::capturePicture() {
+    sf::Image picture;
+    if (!window) {
+        return picture;
+    }
+    flushBatch();
+    const sf::Vector2u size = window->getSize();
+    sf::Texture texture;
+    if (!texture.create(size.x, size.y)) {
+        return picture;
+    }
+    texture.update(*window);
+    const sf::Image whole = texture.copyToImage();
+    // The viewport in window pixels, rounded as SFML rounds it for drawing.
+    const sf::IntRect area = window->getViewport(window->getView());
+    picture.create(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), WINDOW_BACKGROUND_COLOR);
+    picture.copy(whole, 0, 0, area);
+    return picture;
+}
+
+void GraphicsManager::requestCapture(std::function<void(const sf::Image&)> handler) {
+    captureHandler = std::move(handler);
 }
 
 Vec2 GraphicsManager::cellsToPixels(Vec2 cells) const { return Vec2(cellWidth() * cells.x, cellHeight() * cells.y); }
@@ -326,6 +434,12 @@ void GraphicsManager::presentFrame() {
         return;
     }
     flushBatch();
+    if (captureHandler) {
+        // Taken out first: the handler may ask for the next frame.
+        const std::function<void(const sf::Image&)> handler = std::move(captureHandler);
+        captureHandler = nullptr;
+        handler(capturePicture());
+    }
     window->display();
     window->clear(WINDOW_BACKGROUND_COLOR);
     startFrameBatch();

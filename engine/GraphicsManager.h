@@ -2,6 +2,7 @@
 #define QV_GRAPHICS_MANAGER_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ class Frame;
 
 // Colour of the window behind every frame, and of every cell's background.
 inline const sf::Color WINDOW_BACKGROUND_COLOR(0, 0, 0, 255);
+
+// The part of a window of that size the picture fills, as an sf::View
+// viewport (fractions of the window): the largest rectangle of the picture's
+// shape, in whole pixels, centred, so that bars fill the rest. The whole
+// window when either size is 0.
+sf::FloatRect letterboxViewport(sf::Vector2u window, sf::Vector2u picture);
 
 // The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
 // Cells are batched into one vertex array and drawn at presentFrame.
@@ -42,6 +49,28 @@ public:
     // Draws what was drawn so far into the window without showing it, for
     // reading the picture back before presentFrame.
     void flushBatch();
+
+    // Shows the whole picture in the window at its current size, scaled to
+    // fit and centred between black bars; called when the size changes.
+    void fitViewToWindow();
+    // The picture pixel under a window pixel; the same pixel without a window.
+    sf::Vector2f windowToPicture(sf::Vector2i pixel) const;
+
+    // Between the window as start opens it and a borderless one filling the
+    // desktop. The game, its font and its cells carry on. 0, or -1 without
+    // a window.
+    int setFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen; }
+    // Kept across the window being made anew for the fullscreen switch.
+    void setKeyRepeatEnabled(bool enabled);
+
+    // The picture drawn so far, without the bars, read back from the window.
+    // Empty without a window.
+    sf::Image capturePicture();
+    // The next presentFrame hands the handler that frame's picture just
+    // before it is shown.
+    void requestCapture(std::function<void(const sf::Image&)> handler);
+    bool captureRequested() const { return static_cast<bool>(captureHandler); }
 
     // The font the next start loads; "qv-font.ttf" in the working directory
     // until set.
@@ -72,6 +101,9 @@ private:
     int rows = 30;
     CellGrid drawing;
     CellGrid shown;
+    bool fullscreen = false;
+    bool keyRepeat = true;
+    std::function<void(const sf::Image&)> captureHandler;
 
     // Keeps SFML's per-thread context bookkeeping alive while the window
     // lives; destroyed before the window.
@@ -88,6 +120,8 @@ private:
         int next;
     };
 
+    // What every window of the game gets, at start and at each switch.
+    void setUpWindow();
     float cellWidth() const;
     float cellHeight() const;
     unsigned int characterSize() const;

@@ -45,6 +45,13 @@ void broadcastMouse(InputManager& manager, MouseAction action, MouseButton butto
     manager.broadcast(event);
 }
 
+// A window pixel's event, told in picture pixels: a resized window shows
+// the picture scaled and between bars.
+void broadcastWindowMouse(InputManager& manager, MouseAction action, MouseButton button, int x, int y) {
+    const sf::Vector2f at = GraphicsManager::instance().windowToPicture(sf::Vector2i(x, y));
+    broadcastMouse(manager, action, button, at.x, at.y);
+}
+
 }  // namespace
 
 InputManager& InputManager::instance() {
@@ -62,16 +69,12 @@ int InputManager::start() {
         return -1;
     }
     // One KeyPressed per press; holding is reported by the poll, not by repeats.
-    if (sf::RenderWindow* window = graphics.getWindow()) {
-        window->setKeyRepeatEnabled(false);
-    }
+    graphics.setKeyRepeatEnabled(false);
     return Manager::start();
 }
 
 void InputManager::stop() {
-    if (sf::RenderWindow* window = GraphicsManager::instance().getWindow()) {
-        window->setKeyRepeatEnabled(true);
-    }
+    GraphicsManager::instance().setKeyRepeatEnabled(true);
     Manager::stop();
 }
 
@@ -95,12 +98,15 @@ void InputManager::pollInput(InputSource& source) {
                 break;
             case sf::Event::MouseMoved:
                 // The moved event carries no button.
-                broadcastMouse(*this, MouseAction::Moved, MouseButton::UndefinedMouseButton,
-                               static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+                broadcastWindowMouse(*this, MouseAction::Moved, MouseButton::UndefinedMouseButton, event.mouseMove.x,
+                                     event.mouseMove.y);
                 break;
             case sf::Event::MouseButtonPressed:
-                broadcastMouse(*this, MouseAction::Clicked, toMouseButton(event.mouseButton.button),
-                               static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
+                broadcastWindowMouse(*this, MouseAction::Clicked, toMouseButton(event.mouseButton.button),
+                                     event.mouseButton.x, event.mouseButton.y);
+                break;
+            case sf::Event::Resized:
+                GraphicsManager::instance().fitViewToWindow();
                 break;
             case sf::Event::Closed:
                 // The rest of the queue and the held keys wait: the game is over.

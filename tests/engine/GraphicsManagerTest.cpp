@@ -471,6 +471,220 @@ TEST_F(Graphics, PresentShowsTheFrameThenStartsAnEmptyOne) {
     EXPECT_EQ(graphics.shownCells().drawnCount(), 0);
 }
 
+// The picture's rectangle in window pixels, rounded as SFML rounds a viewport
+// for drawing.
+sf::IntRect viewportPixels(sf::Vector2u window, const sf::FloatRect& viewport) {
+    const float width = static_cast<float>(window.x);
+    const float height = static_cast<float>(window.y);
+    return sf::IntRect(static_cast<int>(0.5f + width * viewport.left), static_cast<int>(0.5f + height * viewport.top),
+                       static_cast<int>(0.5f + width * viewport.width),
+                       static_cast<int>(0.5f + height * viewport.height));
+}
+
+std::string describe(const sf::IntRect& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.width) + "x" +
+           std::to_string(rect.height);
+}
+
+// The extent of the pixels that are not black; width 0 when there are none.
+sf::IntRect litExtent(const sf::Image& image) {
+    int left = static_cast<int>(image.getSize().x), top = static_cast<int>(image.getSize().y), right = -1, bottom = -1;
+    for (unsigned y = 0; y < image.getSize().y; ++y) {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color pixel = image.getPixel(x, y);
+            if ((pixel.r | pixel.g | pixel.b) != 0) {
+                left = std::min(left, static_cast<int>(x));
+                right = std::max(right, static_cast<int>(x));
+                top = std::min(top, static_cast<int>(y));
+                bottom = std::max(bottom, static_cast<int>(y));
+            }
+        }
+    }
+    return right < 0 ? sf::IntRect() : sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+bool samePixels(const sf::Image& a, const sf::Image& b) {
+    if (a.getSize() != b.getSize()) {
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
+    return bytes == 0 || std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
+}
+
+// The decorations the window asks a window manager for (SFML's Motif hints):
+// 0 for a borderless window; -1 when the window has no such hints.
+long motifDecorations(const sf::Window& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return -1;
+    }
+    const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+    long decorations = -1;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (hints != None &&
+        XGetWindowProperty(display, static_cast<::Window>(window.getSystemHandle()), hints, 0, 5, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 3) {
+        // flags, functions, decorations, ...
+        decorations = reinterpret_cast<long*>(data)[2];
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return decorations;
+}
+
+TEST(GraphicsLetterbox, PictureFillsTheLargestCentredRectangleOfItsShapeInWholePixels) {
+    struct Case {
+        unsigned width, height;
+        sf::IntRect picture;
+    };
+    const Case cases[] = {
+        {1024, 768, {0, 0, 1024, 768}},      // as opened
+        {2048, 1536, {0, 0, 2048, 1536}},    // the same shape, larger
+        {800, 600, {0, 0, 800, 600}},        // and smaller
+        {1600, 900, {200, 0, 1200, 900}},    // wider: bars left and right
+        {1920, 1080, {240, 0, 1440, 1080}},  //
+        {1280, 1024, {0, 32, 1280, 960}},    // taller: bars above and below
+        {1025, 768, {0, 0, 1024, 768}},      // a pixel to spare goes right
+        {1024, 769, {0, 0, 1024, 768}},      // or below
+        {1001, 700, {34, 0, 933, 700}},      // 933.3 px wide, rounded
+        {999, 1001, {0, 126, 999, 749}},     // 749.25 px high, rounded
+        {10000, 100, {4933, 0, 133, 100}},   // very wide
+        {100, 10000, {0, 4962, 100, 75}},    // very tall
+        {3, 1, {1, 0, 1, 1}},                // tiny: a pixel still shows
+        {1, 1, {0, 0, 1, 1}},
+    };
+    const sf::Vector2u picture(1024, 768);
+    for (const Case& c : cases) {
+        const sf::Vector2u window(c.width, c.height);
+        const sf::FloatRect viewport = qv::letterboxViewport(window, picture);
+        EXPECT_EQ(describe(viewportPixels(window, viewport)), describe(c.picture)) << c.width << "x" << c.height;
+    }
+    // No size to divide by: the whole window, whatever it becomes.
+    for (const sf::Vector2u window : {sf::Vector2u(0, 0), sf::Vector2u(0, 768), sf::Vector2u(1024, 0)}) {
+        EXPECT_EQ(qv::letterboxViewport(window, picture), sf::FloatRect(0, 0, 1, 1)) << window.x << "x" << window.y;
+    }
+}
+
+TEST_F(Graphics, AResizedWindowShowsTheWholePictureScaledBetweenBlackBars) {
+    const auto drawCorners = [this] {
+        graphics.drawChar('M', Color::White, Vec2(0, 0));
+        graphics.drawChar('M', Color::Red, Vec2(79, 29));
+        graphics.drawString(Justification::Center, Color::Yellow, Vec2(40, 15), "centre");
+    };
+    drawCorners();
+    const sf::IntRect unscaled = litExtent(capture());
+    graphics.presentFrame();
+
+    sf::RenderWindow& window = *graphics.getWindow();
+    window.setSize(sf::Vector2u(1600, 900));
+    graphics.fitViewToWindow();
+    // The GL driver takes up a new window size when a frame is shown.
+    graphics.presentFrame();
+    drawCorners();
+    const sf::Image whole = capture();
+    ASSERT_EQ(whole.getSize(), sf::Vector2u(1600, 900));
+    EXPECT_EQ(litPixels(whole), litPixels(capture()));
+    const sf::IntRect scaled = litExtent(whole);
+    // 1200 x 900 from x = 200: everything 75/64 as large, nothing outside.
+    const double scale = 1200.0 / 1024.0;
+    EXPECT_NEAR(scaled.left, 200 + unscaled.left * scale, 2.0);
+    EXPECT_NEAR(scaled.top, unscaled.top * scale, 2.0);
+    EXPECT_NEAR(scaled.width, unscaled.width * scale, 3.0);
+    EXPECT_NEAR(scaled.height, unscaled.height * scale, 3.0);
+    EXPECT_GE(scaled.left, 200);
+    EXPECT_LE(scaled.left + scaled.width, 1400);
+
+    const sf::Image picture = graphics.capturePicture();
+    EXPECT_EQ(picture.getSize(), sf::Vector2u(1200, 900));
+    EXPECT_EQ(litPixels(picture), litPixels(whole));
+    graphics.presentFrame();
+}
+
+TEST_F(Graphics, FullscreenFillsTheDesktopAndBackRestoresTheWindowWithItsFont) {
+    const auto drawText = [this] {
+        graphics.drawString(Justification::Left, Color::Cyan, Vec2(3, 4), "Ghost of Tolvak");
+        graphics.drawChar('@', Color::Magenta, Vec2(79, 29));
+    };
+    sf::RenderWindow* window = graphics.getWindow();
+    const long windowDecorations = motifDecorations(*window);
+    drawText();
+    const sf::Image before = graphics.capturePicture();
+    graphics.presentFrame();
+    ASSERT_GT(litPixels(before), 500);
+
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u desktopSize(desktop.width, desktop.height);
+    ASSERT_EQ(graphics.setFullscreen(true), 0);
+    EXPECT_TRUE(graphics.isFullscreen());
+    EXPECT_EQ(graphics.getWindow(), window);
+    EXPECT_EQ(window->getSize(), desktopSize);
+    EXPECT_EQ(window->getPosition(), sf::Vector2i(0, 0));
+    EXPECT_EQ(motifDecorations(*window), 0);
+    EXPECT_EQ(window->getView().getSize(), sf::Vector2f(1024, 768));
+    const sf::FloatRect fitted = qv::letterboxViewport(desktopSize, sf::Vector2u(1024, 768));
+    EXPECT_EQ(window->getView().getViewport(), fitted);
+    // Switching to what it is already changes nothing.
+    EXPECT_EQ(graphics.setFullscreen(true), 0);
+    EXPECT_EQ(window->getSize(), desktopSize);
+
+    drawText();
+    const sf::Image full = graphics.capturePicture();
+    const sf::IntRect area = viewportPixels(desktopSize, fitted);
+    EXPECT_EQ(full.getSize(), sf::Vector2u(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height)));
+    // The font's glyphs still draw, scaled.
+    const double scale = static_cast<double>(area.width) / 1024.0;
+    EXPECT_NEAR(litPixels(full), litPixels(before) * scale * scale, litPixels(before) * scale * scale * 0.15);
+    graphics.presentFrame();
+
+    ASSERT_EQ(graphics.setFullscreen(false), 0);
+    EXPECT_FALSE(graphics.isFullscreen());
+    EXPECT_EQ(window->getSize(), sf::Vector2u(1024, 768));
+    EXPECT_EQ(window->getPosition(), sf::Vector2i((static_cast<int>(desktop.width) - 1024) / 2,
+                                                  (static_cast<int>(desktop.height) - 768) / 2));
+    EXPECT_EQ(motifDecorations(*window), windowDecorations);
+    EXPECT_NE(windowDecorations, 0);
+    EXPECT_EQ(window->getView().getViewport(), sf::FloatRect(0, 0, 1, 1));
+    drawText();
+    EXPECT_TRUE(samePixels(graphics.capturePicture(), before));
+    graphics.presentFrame();
+    EXPECT_EQ(graphics.shownCells().charAt(3, 4), 'G');
+}
+
+TEST_F(Graphics, ARequestedCaptureGetsThePictureOfTheNextShownFrameOnce) {
+    int calls = 0;
+    sf::Image got;
+    graphics.requestCapture([&](const sf::Image& picture) {
+        ++calls;
+        got = picture;
+    });
+    EXPECT_TRUE(graphics.captureRequested());
+    graphics.drawString(Justification::Left, Color::Green, Vec2(10, 10), "frame one");
+    const sf::Image drawn = graphics.capturePicture();
+    graphics.drawChar('!', Color::Red, Vec2(20, 10));
+    const sf::Image expected = graphics.capturePicture();
+    ASSERT_FALSE(samePixels(drawn, expected));
+    graphics.presentFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(graphics.captureRequested());
+    EXPECT_TRUE(samePixels(got, expected));
+
+    graphics.presentFrame();
+    EXPECT_EQ(calls, 1);
+    // A request left when the window goes is dropped with it.
+    graphics.requestCapture([&](const sf::Image&) { ++calls; });
+    graphics.stop();
+    EXPECT_FALSE(graphics.captureRequested());
+    ASSERT_EQ(graphics.start(), 0);
+    graphics.presentFrame();
+    EXPECT_EQ(calls, 1);
+}
+
 // The batch must show exactly what one shape and one text drawn per cell show.
 class GraphicsAgainstReference : public Graphics {
 protected:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -336,6 +337,87 @@ TEST_F(InputPass, ClosingTheWindowInTheGameLoopStopsItAfterTheFrame) {
     EXPECT_EQ(steps, 1);
 }
 
+// The engine as the game runs it, its window resized to 1600 x 900: the
+// picture is 1200 x 900 from x = 200, each picture pixel 75/64 window pixels.
+class ResizedWindowInput : public qvtest::FrameHarness {
+protected:
+    struct Heard {
+        qv::MouseAction action;
+        qv::MouseButton button;
+        qv::Vec2 at;
+    };
+
+    void SetUp() override {
+        FrameHarness::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        qvtest::listenFor(qv::MOUSE_EVENT, [this](const qv::Event& event) {
+            const auto& mouse = static_cast<const qv::EventMouse&>(event);
+            heard.push_back({mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition()});
+        });
+        qv::GraphicsManager::instance().getWindow()->setSize(sf::Vector2u(1600, 900));
+        sf::Event resized{};
+        resized.type = sf::Event::Resized;
+        resized.size.width = 1600;
+        resized.size.height = 900;
+        input.queue(resized);
+        frame();
+    }
+    std::vector<Heard> heard;
+};
+
+TEST_F(ResizedWindowInput, MovesAndClicksLandOnThePicturePixelUnderThemHeldButtonsStayOnTheDesktop) {
+    struct Case {
+        sf::Vector2i window;
+        qv::Vec2 picture;
+    };
+    const Case cases[] = {
+        {{200, 0}, {0, 0}},          // the picture's top left corner
+        {{800, 450}, {512, 384}},    // its centre
+        {{1400, 900}, {1024, 768}},  // its far corner
+        {{875, 300}, {576, 256}},    // cell (48, 10)
+        {{0, 450}, {-200 * 64.0f / 75, 384}},                   // on the left bar
+        {{1599, 899}, {1399 * 64.0f / 75, 899 * 64.0f / 75}},  // the right bar's last pixel
+    };
+    const qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
+    ASSERT_EQ(graphics.getWindow()->getView().getViewport(), sf::FloatRect(0.125f, 0.0f, 0.75f, 1.0f));
+    for (const Case& c : cases) {
+        sf::Event moved{};
+        moved.type = sf::Event::MouseMoved;
+        moved.mouseMove.x = c.window.x;
+        moved.mouseMove.y = c.window.y;
+        input.queue(moved);
+        sf::Event clicked{};
+        clicked.type = sf::Event::MouseButtonPressed;
+        clicked.mouseButton.button = sf::Mouse::Left;
+        clicked.mouseButton.x = c.window.x;
+        clicked.mouseButton.y = c.window.y;
+        input.queue(clicked);
+    }
+    input.setHeld(sf::Mouse::Right, true);
+    input.setMousePosition({1250, 1000});
+    heard.clear();
+    frame();
+
+    const std::size_t count = std::size(cases);
+    ASSERT_EQ(heard.size(), 2 * count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE("window pixel " + std::to_string(cases[i].window.x) + "," + std::to_string(cases[i].window.y));
+        for (const Heard& each : {heard[2 * i], heard[2 * i + 1]}) {
+            EXPECT_NEAR(each.at.getX(), cases[i].picture.getX(), 0.01);
+            EXPECT_NEAR(each.at.getY(), cases[i].picture.getY(), 0.01);
+        }
+        EXPECT_EQ(heard[2 * i].action, qv::MouseAction::Moved);
+        EXPECT_EQ(heard[2 * i + 1].action, qv::MouseAction::Clicked);
+        EXPECT_EQ(heard[2 * i + 1].button, qv::MouseButton::Left);
+    }
+    // Held buttons tell where the pointer is on the desktop, as before.
+    EXPECT_EQ(heard.back().action, qv::MouseAction::ButtonDown);
+    EXPECT_EQ(heard.back().button, qv::MouseButton::Right);
+    EXPECT_EQ(heard.back().at, qv::Vec2(1250, 1000));
+}
+
 TEST(InputManagerStart, RefusedWithoutGraphicsAndNoWindowMeansNoInput) {
     qv::InputManager& input = qv::InputManager::instance();
     ASSERT_FALSE(qv::GraphicsManager::instance().isStarted());
@@ -413,12 +495,7 @@ protected:
             return;
         }
         ASSERT_TRUE(qv::InputManager::instance().isStarted());
-        auto* listener = new qvtest::RecordingObject;
-        listener->onEvent = [this](const qv::Event& event) {
-            if (event.getType() == qv::KEYBOARD_EVENT) {
-                seen.push_back(describe(event));
-            }
-        };
+        qvtest::listenFor(qv::KEYBOARD_EVENT, [this](const qv::Event& event) { seen.push_back(describe(event)); });
     }
 
     static void xdotool(const std::string& arguments) {

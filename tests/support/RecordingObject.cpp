@@ -1,6 +1,7 @@
 #include "support/RecordingObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/EngineConstants.h"
 #include "engine/EventCollision.h"
@@ -29,6 +30,16 @@ int RecordingObject::handleEvent(const qv::Event& event) {
 
 int RecordingObject::count(const std::string& type) const {
     return static_cast<int>(std::count(types.begin(), types.end(), type));
+}
+
+RecordingObject* listenFor(const std::string& type, std::function<void(const qv::Event&)> action) {
+    auto* listener = new RecordingObject;
+    listener->onEvent = [type, action = std::move(action)](const qv::Event& event) {
+        if (event.getType() == type) {
+            action(event);
+        }
+    };
+    return listener;
 }
 
 }  // namespace qvtest

@@ -30,6 +30,10 @@ private:
     int answer;
 };
 
+// A recording object in the world that runs the action on each event of
+// that type.
+RecordingObject* listenFor(const std::string& type, std::function<void(const qv::Event&)> action);
+
 }  // namespace qvtest
 
 #endif
