@@ -20,7 +20,6 @@ deb=$(echo "$build"/ghost-of-tolvak_*.deb)
 [ -f "$deb" ] || { echo "cpack made no ghost-of-tolvak_*.deb in $build" >&2; exit 1; }
 
 source tests/e2e/common.sh
-title="Ghost Of Tolvak"
 
 # expect WHAT COMMAND...: one check, passed when COMMAND succeeds.
 expect() {
@@ -130,28 +129,14 @@ mkdir -p "$workdir" "$pictures" "$scratch/home"
    "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
 game_pid=$!
 
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -z "$wid" ]; then
-  fail "the unpacked game opens no window named \"$title\""
+if ! await_window; then
+  fail "the unpacked game opens no window"
   echo "--- stderr" >&2
   cat "$scratch/stderr" >&2
   echo "$failures check(s) failed" >&2
   exit 1
 fi
 pass "the unpacked game opens its window"
-timeout 5 xdotool windowfocus --sync "$wid"
-
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-}
 
 # The title art lights up over ~3 s and its eyes open and shut at random:
 # wait until the lower half is lit and both eyes are red.
@@ -170,7 +155,7 @@ done
 expect "the title screen shows (lit px in the lower half: $lower, red px at the eyes: $left and $right)" \
   test "$lower" -ge 2000 -a "$left" -ge 30 -a "$right" -ge 30
 
-press F12
+hold_key F12
 picture=""
 for _ in $(seq 50); do
   picture=$(ls -A "$pictures")
@@ -187,9 +172,9 @@ if [ -n "$picture" ] && [ "$(echo "$picture" | wc -l)" = 1 ]; then
 fi
 
 # Q on the title quits; a second Q covers a first one lost to the screenshot.
-press q
+hold_key q
 if ! wait_exit 3000; then
-  press q
+  hold_key q
   wait_exit 5000
 fi
 expect "Q ends the game with status 0 (status: ${status:-still running})" test "${status:-}" = 0
