@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/DesktopControls.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameManager.h"
 #include "engine/GraphicsManager.h"
@@ -135,8 +136,12 @@ int runProgram(const std::vector<std::string>& arguments) {
                              " was not found in " + fontLookedFor(folders, situation));
     }
 
+    // The window's input, the desktop's own keys taken out, then recorded or
+    // replaced by a recording: neither holds F11, F12 or M.
     qv::WindowInputSource window;
-    qv::RecordingInputSource recorder(window);
+    qv::DesktopControls desktop(window);
+    qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
+    qv::RecordingInputSource recorder(desktop);
     if (!command.recordFile.empty()) {
         std::string error;
         if (!recorder.open(command.recordFile, error)) {
@@ -168,7 +173,7 @@ int runProgram(const std::vector<std::string>& arguments) {
     setUpGame(folders.data);
     int status = 0;
     if (!command.replayFile.empty()) {
-        qv::ReplayInputSource player(window, replay);
+        qv::ReplayInputSource player(desktop, replay);
         game.run(player);
     } else if (!command.recordFile.empty()) {
         game.run(recorder);
@@ -179,7 +184,7 @@ int runProgram(const std::vector<std::string>& arguments) {
             status = 1;
         }
     } else {
-        game.run(window);
+        game.run(desktop);
     }
     game.stop();
     return status;
