@@ -174,6 +174,7 @@ fi
 # Q on the title quits; a second Q covers a first one lost to the screenshot.
 hold_key q
 if ! wait_exit 3000; then
+  echo "   the first Q did not end the game; a second one goes"
   hold_key q
   wait_exit 5000
 fi
