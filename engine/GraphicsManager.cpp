@@ -202,12 +202,14 @@ int GraphicsManager::setFullscreen(bool on) {
         return 0;
     }
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const sf::VideoMode mode = on ? sf::VideoMode(desktop.width, desktop.height, 32)
-                                  : sf::VideoMode(static_cast<unsigned>(widthPixels), static_cast<unsigned>(heightPixels), 32);
+    const sf::VideoMode mode =
+        on ? sf::VideoMode(desktop.width, desktop.height, 32)
+           : sf::VideoMode(static_cast<unsigned>(widthPixels), static_cast<unsigned>(heightPixels), 32);
+    const sf::Uint32 style = on ? static_cast<sf::Uint32>(sf::Style::None) : WINDOW_STYLE;
     // The window is made anew in place: the same object, a new context, the
     // font's pages kept in SFML's shared context. The hold goes first as at stop.
     contextHold.reset();
-    window->create(mode, GAME_WINDOW_TITLE, on ? sf::Style::None : WINDOW_STYLE, sf::ContextSettings());
+    window->create(mode, GAME_WINDOW_TITLE, style, sf::ContextSettings());
     contextHold = std::make_unique<ContextHold>();
     fullscreen = on;
     setUpWindow();

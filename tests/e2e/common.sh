@@ -42,13 +42,15 @@ make_run_dir() {
   echo "$dir"
 }
 
-# An Xvfb of our own when there is one, so parallel runs never race for a
-# display; otherwise $DISPLAY. -noreset: a plain Xvfb resets when its last
-# client leaves, and a game started by the next check in that moment is
-# refused (a desktop's server always has other clients).
+# start_display [SCREEN]: an Xvfb of our own when there is one, so parallel
+# runs never race for a display; otherwise $DISPLAY. SCREEN is Xvfb's
+# -screen geometry, 1280x1024x24 unless given. -noreset: a plain Xvfb resets
+# when its last client leaves, and a game started by the next check in that
+# moment is refused (a desktop's server always has other clients).
 start_display() {
   if command -v Xvfb >/dev/null 2>&1; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
+    rm -f "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.err" &
     xvfb_pid=$!
     for _ in $(seq 100); do
       [ -s "$scratch/display" ] && break
@@ -110,3 +112,31 @@ hold_key() {
 
 # log_messages FILE: the log without its times.
 log_messages() { sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: //' "$1"; }
+
+# wave_conf NAME: an OpenAL configuration, written to NAME.alsoft.conf in the
+# scratch folder, that mixes into the file NAME.wav there; sets wav to it.
+# ALSOFT_DRIVERS would override the configured driver: unset it for the game.
+wave_conf() {
+  wav="$scratch/$1.wav"
+  cat >"$scratch/$1.alsoft.conf" <<EOF
+[general]
+drivers = wave
+sample-type = int16
+[wave]
+file = $wav
+EOF
+}
+
+# wav_snapshot NAME: the length in seconds and RMS amplitude of the wave file
+# $wav as written so far (copied to NAME.wav in the scratch folder).
+wav_snapshot() {
+  cp "$wav" "$scratch/$1.wav"
+  # The writer fixes the header's sizes only when it closes.
+  sox "$scratch/$1.wav" -n stat 2>&1 | awk -F: '/Length \(seconds\)/ { len = $2 } /RMS +amplitude/ { rms = $2 }
+    END { gsub(/ /, "", len); gsub(/ /, "", rms); print len, rms }'
+}
+
+# rms_of FILE START LENGTH: RMS amplitude of that stretch.
+rms_of() {
+  sox "$1" -n trim "$2" "$3" stat 2>&1 | awk -F: '/RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}

@@ -41,14 +41,7 @@ wid=""
 # to NAME.wav; sets game_pid, wid, run_dir, wav.
 start_game() {
   run_dir=$(make_run_dir "$1")
-  wav="$scratch/$1.wav"
-  cat >"$scratch/$1.alsoft.conf" <<EOF
-[general]
-drivers = wave
-sample-type = int16
-[wave]
-file = $wav
-EOF
+  wave_conf "$1"
   # A game of an earlier run that did not end has failed already; it must not
   # take this run's keys.
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
@@ -257,19 +250,6 @@ where() {
   player_from=$xmin player_to=$xmax
   cells "$1" 0 3 78 29
   light_from=$xmin light_to=$xmax
-}
-
-# The wave file as written so far.
-wav_snapshot() {
-  cp "$wav" "$scratch/$1.wav"
-  # The writer fixes the header's sizes only when it closes.
-  sox "$scratch/$1.wav" -n stat 2>&1 | awk -F: '/Length \(seconds\)/ { len = $2 } /RMS +amplitude/ { rms = $2 }
-    END { gsub(/ /, "", len); gsub(/ /, "", rms); print len, rms }'
-}
-
-# rms_of FILE START LENGTH: RMS amplitude of that stretch.
-rms_of() {
-  sox "$1" -n trim "$2" "$3" stat 2>&1 | awk -F: '/RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
 }
 
 # First moment, in seconds into the file, of a sample above the noise floor.
