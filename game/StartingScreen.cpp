@@ -4,8 +4,6 @@
 
 #include "engine/Color.h"
 #include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/GraphicsManager.h"
 #include "engine/Justification.h"
@@ -81,21 +79,6 @@ StartingScreen::StartingScreen() {
     if (qv::Music* music = qv::ResourceManager::instance().findMusic(WINNING_MUSIC)) {
         music->stop();
     }
-}
-
-int StartingScreen::handleEvent(const qv::Event& event) {
-    if (event.getType() == qv::STEP_EVENT) {
-        step(static_cast<const qv::EventStep&>(event).getStepCount());
-        return 1;
-    }
-    if (event.getType() == qv::KEYBOARD_EVENT) {
-        const auto& keyboard = static_cast<const qv::EventKeyboard&>(event);
-        // Held keys repeat as KeyDown; only the press acts.
-        if (keyboard.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
-            keyPressed(keyboard.getKey());
-        }
-    }
-    return 0;
 }
 
 void StartingScreen::step(int stepCount) {

@@ -2,18 +2,16 @@
 #define TOLVAK_STARTING_SCREEN_H
 
 #include "engine/InputCodes.h"
-#include "engine/Object.h"
 #include "game/ScreenIntro.h"
+#include "game/TimelineScreen.h"
 
 // The title screen every path of the game returns to: the art fades in to
 // the music, two red eyes appear, then the menu (or, with I, the
 // instructions). ENTER starts a game, Q ends the program.
-class StartingScreen : public qv::Object {
+class StartingScreen : public TimelineScreen {
 public:
     StartingScreen();
 
-    // 1 for steps; 0 for everything else, the keys it acts on included.
-    int handleEvent(const qv::Event& event) override;
     void draw() override;
 
     bool isEyesShown() const { return eyesShown; }
@@ -25,8 +23,8 @@ public:
     int getIntroStep() const { return intro.getStep(); }
 
 private:
-    void step(int stepCount);
-    void keyPressed(qv::KeyCode key);
+    void step(int stepCount) override;
+    void keyPressed(qv::KeyCode key) override;
     void startStory();
     void drawMenu() const;
 
