@@ -90,6 +90,13 @@ std::string GameFolders::dataForMessages(const Situation& situation) const {
     return data.empty() ? (situation.workingDirectory.empty() ? std::string(".") : situation.workingDirectory) : data;
 }
 
+std::string GameFolders::logForMessages(const Situation& situation) const {
+    if (logFile.empty() || fs::path(logFile).is_absolute()) {
+        return logFile;
+    }
+    return (fs::path(situation.workingDirectory) / logFile).string();
+}
+
 std::string GameFolders::dataFile(const std::string& name) const {
     return data.empty() ? name : (fs::path(data) / name).string();
 }

@@ -29,8 +29,10 @@ struct GameFolders {
     static Situation current();
     static std::string installedDataFolder();
 
-    // The data folder as a path to show ("." named by its full path).
+    // The data folder and the log file as paths to show: the working
+    // directory named by its full path ("" for no log).
     std::string dataForMessages(const Situation& situation) const;
+    std::string logForMessages(const Situation& situation) const;
     // A file of the data folder, e.g. "qv-font.ttf".
     std::string dataFile(const std::string& name) const;
     // Makes the log file's folder when missing; false with the reason.

@@ -39,13 +39,6 @@ void populateWorld() {
 
 namespace {
 
-// The folder the game reads and writes relative to, for messages.
-std::string workingFolder() {
-    std::error_code unknown;
-    const std::string folder = std::filesystem::current_path(unknown).string();
-    return folder.empty() ? std::string(".") : folder;
-}
-
 // A start refused before the game manager ran: said on stderr and, when the
 // log can be written, in the log too.
 int refuseToStart(const std::string& message) {
@@ -95,17 +88,13 @@ int runProgram(const std::vector<std::string>& arguments) {
     const GameFolders folders = GameFolders::choose(situation);
     switch (command.request) {
         case CommandLine::Request::Help:
-            std::fputs(usageText(folders.logFile.empty()
-                                     ? folders.logFile
-                                     : (std::filesystem::path(situation.workingDirectory) / folders.logFile).string())
-                           .c_str(),
-                       stdout);
+            std::fputs(usageText(folders.logForMessages(situation)).c_str(), stdout);
             return 0;
         case CommandLine::Request::Version:
             std::fputs(versionText().c_str(), stdout);
             return 0;
         case CommandLine::Request::Refused:
-            return refuseArguments(command.error, folders.logFile);
+            return refuseArguments(command.error, folders.logForMessages(situation));
         case CommandLine::Request::Play:
             break;
     }
@@ -164,9 +153,10 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
     if (!log.isStarted()) {
         const std::string reason = logFolderProblem.empty() ? log.failureReason() : logFolderProblem;
+        // A log beside the game is named by the folder it was to be in.
         const bool besideTheGame = !std::filesystem::path(folders.logFile).has_parent_path();
         std::fprintf(stderr, "Warning: %s%s; the game runs without a log\n", reason.c_str(),
-                     besideTheGame ? (" (in " + workingFolder() + ")").c_str() : "");
+                     besideTheGame ? (" (in " + dataFolder + ")").c_str() : "");
     }
 
     log.setFlushEachLine(true);

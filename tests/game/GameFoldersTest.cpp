@@ -71,6 +71,9 @@ TEST_F(GameFoldersTest, ChoosesTheDataFolderAndTheLogForEachWayOfStarting) {
         EXPECT_EQ(folders.data, c.data) << c.name;
         EXPECT_EQ(folders.logFile, c.log) << c.name;
         EXPECT_EQ(folders.dataFile("qv-font.ttf"), c.data.empty() ? "qv-font.ttf" : c.data + "/qv-font.ttf") << c.name;
+        // Shown to the player by its full path.
+        EXPECT_EQ(folders.logForMessages(s), c.log == "quorvane.log" ? s.workingDirectory + "/quorvane.log" : c.log)
+            << c.name;
     }
 }
 
