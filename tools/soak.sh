@@ -37,7 +37,6 @@ done
 shots="$scratch/shots"
 mkdir -p "$shots"
 samples="$scratch/samples.csv"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 ticks=$(getconf CLK_TCK)
 
 # --- Start ------------------------------------------------------------------------
@@ -45,15 +44,7 @@ run_dir=$(make_run_dir run)
 log="$run_dir/quorvane.log"
 (cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
 game_pid=$!
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; cat "$scratch/stderr"; exit 1; }
-timeout 5 xdotool windowfocus --sync "$wid"
+await_window || { echo "FAIL: no window"; cat "$scratch/stderr"; exit 1; }
 
 status_kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$game_pid/status" 2>/dev/null; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null; }

@@ -68,25 +68,10 @@ secs() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 start_game() {
   run_dir=$(make_run_dir "run$1")
   log="$run_dir/quorvane.log"
-  local earlier
-  earlier=$(xdotool search --name "^${title}\$" 2>/dev/null)
+  windows_before=$(game_windows)
   (cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/$1.stdout" 2>"$scratch/$1.stderr") &
   game_pid=$!
-  wid=""
-  for _ in $(seq 400); do
-    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | grep -vxF "${earlier:-none}" | head -n1)
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || return 1
-  # Keys go to the focused window; it may not take the focus until mapped.
-  for _ in $(seq 50); do
-    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
-    sleep 0.1
-  done
-  return 0
+  await_window 20
 }
 
 RANDOM=$seed

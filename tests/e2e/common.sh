@@ -85,19 +85,31 @@ wait_exit() {
   return 0
 }
 
-# await_window: true, with the game's window id in wid, once the window of
-# the title "Ghost Of Tolvak" is there and focused; false when the game ends
-# first or 10 s pass.
+# The game's windows now; a script lists them in windows_before before it
+# starts another game, so that await_window finds only the new one.
+game_windows() { xdotool search --name "^Ghost Of Tolvak\$" 2>/dev/null; }
+
+# await_window [SECONDS]: true, with the game's window id in wid and the
+# time it appeared in window_ms, once a window of the title "Ghost Of
+# Tolvak" not in windows_before is there and focused (retried: a window may
+# not take the focus until mapped); false when the game ends first or
+# SECONDS (10) pass without a window.
 await_window() {
+  local seconds=${1:-10}
   wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name "^Ghost Of Tolvak\$" 2>/dev/null | head -n1)
+  for _ in $(seq $((seconds * 20))); do
+    wid=$(game_windows | grep -vxF "${windows_before:-none}" | head -n1)
     [ -n "$wid" ] && break
     kill -0 "$game_pid" 2>/dev/null || return 1
     sleep 0.05
   done
   [ -n "$wid" ] || return 1
-  xdotool windowfocus --sync "$wid" 2>/dev/null
+  window_ms=$(now_ms)
+  for _ in $(seq $((seconds * 5))); do
+    timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
+    sleep 0.2
+  done
   return 0
 }
 

@@ -48,20 +48,12 @@ start_game() {
     kill "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
   fi
-  local earlier
-  earlier=$(xdotool search --name "^${title}\$" 2>/dev/null)
+  windows_before=$(game_windows)
   # ALSOFT_DRIVERS would override the configured driver.
   (cd "$run_dir" && exec env -u ALSOFT_DRIVERS ALSOFT_CONF="$scratch/$1.alsoft.conf" "$game" \
      >"$scratch/$1.stdout" 2>"$scratch/$1.stderr") &
   game_pid=$!
-  wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | grep -vxF "${earlier:-none}" | head -n1)
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -z "$wid" ]; then
+  if ! await_window; then
     echo "FAIL: no window named \"$title\"" >&2
     echo "--- stderr" >&2; cat "$scratch/$1.stderr" >&2
     echo "--- X server $DISPLAY (pid ${xvfb_pid:-none}): $(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone)" >&2
@@ -70,9 +62,7 @@ start_game() {
     ls -la /tmp/.X11-unix/ >&2
     exit 1
   fi
-  window_ms=$(now_ms)
   # Plain XTEST keys go to the focused window; no window manager gives focus.
-  timeout 5 xdotool windowfocus --sync "$wid"
   local focus
   focus=$(xdotool getwindowfocus 2>/dev/null)
   if [ "$focus" != "$wid" ]; then

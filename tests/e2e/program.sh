@@ -26,14 +26,7 @@ run_dir=$(make_run_dir run)
 (cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
 game_pid=$!
 
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -z "$wid" ]; then
+if ! await_window; then
   fail "no window named \"$title\""
   echo "--- stderr"; cat "$scratch/stderr"
   echo "--- X server $DISPLAY"
@@ -181,14 +174,7 @@ logdir_dir=$(make_run_dir log-is-a-folder)
 mkdir "$logdir_dir/quorvane.log"
 (cd "$logdir_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/logdir.out" 2>"$scratch/logdir.err") &
 game_pid=$!
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -n "$wid" ]; then
+if await_window; then
   pass "log a folder: the window appears"
 else
   fail "log a folder: no window named \"$title\""
@@ -232,20 +218,10 @@ if command -v strace >/dev/null 2>&1 &&
   (cd "$timed_dir" && exec env ALSOFT_DRIVERS=null strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep \
      -ttt -o "$scratch/sleeps" "$game" >/dev/null 2>&1) &
   game_pid=$!
-  wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
+  await_window
   sleep 3
   [ -n "$wid" ] && "$close_window" "$wid"
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  wait "$game_pid"
-  game_pid=""
+  wait_exit 5000
   # Periods between the sleeps of the main thread, the first 10 left out
   # (start-up). The main thread has the process's own id, the lowest of all:
   # the audio threads sleep too, on their own schedules. A sleep cut into by

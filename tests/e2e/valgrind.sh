@@ -47,14 +47,7 @@ memcheck="$scratch/memcheck.log"
    "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
 game_pid=$!
 
-wid=""
-for _ in $(seq 1200); do
-  wid=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then
+if ! await_window 120; then
   fail "no window within 120 s"
   cat "$scratch/stderr" "$memcheck" >&2
   echo "--- X server $DISPLAY (pid ${xvfb_pid:-none}): $(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone)" >&2
@@ -62,13 +55,7 @@ if [ -z "$wid" ]; then
   ls -la /tmp/.X11-unix/ >&2
   exit 1
 fi
-pass "window $wid after $(elapsed)"
-# The window may not be mapped yet: focus it once it can take the focus.
-for _ in $(seq 100); do
-  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
-  sleep 0.2
-done
+pass "window $wid focused after $(elapsed)"
 
 shoot() { xwd -silent -id "$wid" 2>/dev/null | convert xwd:- "$shots/$1.png" 2>/dev/null; }
 cells() {
