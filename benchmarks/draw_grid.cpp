@@ -110,6 +110,9 @@ int main() {
         std::fprintf(stderr, "could not open the window or load the font\n");
         return 1;
     }
+    // The same grid every frame would be left on the window: this measures
+    // drawing it.
+    graphics.setRepaintInterval(std::chrono::milliseconds(0));
     sf::RenderWindow& window = *graphics.getWindow();
     qvtest::ReferenceRenderer reference(graphics.getFont());
 

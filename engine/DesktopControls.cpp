@@ -6,8 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#include <SFML/Audio/Listener.hpp>
-
+#include "engine/AudioDevice.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 
@@ -35,37 +34,27 @@ bool taken(const fs::path& path) {
 
 }  // namespace
 
-DesktopControls::DesktopControls(InputSource& innerSource) : inner(innerSource) {}
+DesktopControls::DesktopControls(InputSource& innerSource) : FilteringInputSource(innerSource) {}
 
 void DesktopControls::setScreenshotPrefix(const std::string& prefix) { screenshotPrefix() = prefix; }
 
 const std::string& DesktopControls::getScreenshotPrefix() { return screenshotPrefix(); }
 
-bool DesktopControls::pollEvent(sf::Event& event) {
-    for (;;) {
-        if (!madeUp.empty()) {
-            event = madeUp.front();
-            madeUp.pop_front();
-            return true;
-        }
-        if (!inner.pollEvent(event)) {
-            return false;
-        }
-        if (!take(event)) {
-            return true;
-        }
-    }
-}
-
 bool DesktopControls::isKeyPressed(sf::Keyboard::Key key) {
     return !isDesktopKey(key) && hidden.count(key) == 0 && inner.isKeyPressed(key);
 }
 
-bool DesktopControls::isButtonPressed(sf::Mouse::Button button) { return inner.isButtonPressed(button); }
-
-sf::Vector2i DesktopControls::mousePosition() { return inner.mousePosition(); }
-
 bool DesktopControls::take(const sf::Event& event) {
+    if (event.type == sf::Event::LostFocus) {
+        // Told at the end of the pass: a window made anew (the fullscreen
+        // switch) loses and gains the focus in one go, which is no loss.
+        focusLost = true;
+        return true;
+    }
+    if (event.type == sf::Event::GainedFocus) {
+        focusLost = false;
+        return false;
+    }
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased) {
         return false;
     }
@@ -107,21 +96,49 @@ void DesktopControls::switchFullscreen() {
     LogManager::instance().write("%s", on ? "Fullscreen on" : "Fullscreen off");
     // The new window never saw these keys go down, and its held-key reading
     // would keep them down until released: the game hears them go up now.
+    releaseHeldKeys();
+    changed();
+}
+
+void DesktopControls::drained() {
+    if (!focusLost) {
+        return;
+    }
+    focusLost = false;
+    // The keys go up before the loss is heard, as they would if the player
+    // had let go first.
+    releaseHeldKeys();
+    if (focusPause) {
+        sf::Event lost{};
+        lost.type = sf::Event::LostFocus;
+        give(lost);
+    }
+}
+
+void DesktopControls::releaseHeldKeys() {
     for (const sf::Keyboard::Key key : down) {
         sf::Event release{};
         release.type = sf::Event::KeyReleased;
         release.key.code = key;
-        madeUp.push_back(release);
+        give(release);
         hidden.insert(key);
     }
     down.clear();
 }
 
+void DesktopControls::changed() {
+    if (changeListener) {
+        changeListener();
+    }
+}
+
 void DesktopControls::switchSound() {
-    // The volume of the whole mix: what plays goes on playing, unheard.
-    const bool muted = sf::Listener::getGlobalVolume() <= 0.0f;
-    sf::Listener::setGlobalVolume(muted ? 100.0f : 0.0f);
+    // The whole mix: what plays goes on playing, unheard. Without a sound
+    // device the switch is still kept, for the settings.
+    const bool muted = AudioDevice::isMuted();
+    AudioDevice::setMuted(!muted);
     LogManager::instance().write("%s", muted ? "Sound on" : "Sound off");
+    changed();
 }
 
 void DesktopControls::requestScreenshot() {

@@ -2,14 +2,14 @@
 #define QV_DESKTOP_CONTROLS_H
 
 #include <ctime>
-#include <deque>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include <SFML/Graphics/Image.hpp>
 
-#include "engine/InputSource.h"
+#include "engine/FilteringInputSource.h"
 
 namespace qv {
 
@@ -18,37 +18,55 @@ namespace qv {
 // saves a screenshot, M mutes and unmutes all sound. Everything else passes
 // through from the inner source.
 //
-// A game must not see a key stuck down by a switch: each key it saw pressed
-// gets a KeyReleased then, and while still held it reads as not held, its
-// real release is dropped, until it is pressed again.
-class DesktopControls : public InputSource {
+// A game must not see a key stuck down by a switch or by the window losing
+// the focus: each key it saw pressed gets a KeyReleased then, and while
+// still held it reads as not held, its real release is dropped, until it is
+// pressed again.
+//
+// The focus loss itself reaches the game (as qv::EventFocus) only while the
+// focus pause is on, so that a game can pause its world then; a recording
+// holds it only in that case and replays the same whatever the setting.
+class DesktopControls : public FilteringInputSource {
 public:
     explicit DesktopControls(InputSource& inner);
 
-    bool pollEvent(sf::Event& event) override;
     bool isKeyPressed(sf::Keyboard::Key key) override;
-    bool isButtonPressed(sf::Mouse::Button button) override;
-    sf::Vector2i mousePosition() override;
+
+    // Whether a focus loss is passed on to the game; on until set.
+    void setFocusPause(bool on) { focusPause = on; }
+    bool getFocusPause() const { return focusPause; }
+    // Called after a switch of the fullscreen or of the sound, e.g. to keep
+    // the settings.
+    void setChangeListener(std::function<void()> listener) { changeListener = std::move(listener); }
 
     // Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png"; "quorvane" until set.
     static void setScreenshotPrefix(const std::string& prefix);
     static const std::string& getScreenshotPrefix();
 
+protected:
+    // True when the event was a desktop key's or a focus loss, and is not
+    // for the game as it came.
+    bool take(const sf::Event& event) override;
+    void drained() override;
+
 private:
-    // True when the event was a desktop key's and is not for the game.
-    bool take(const sf::Event& event);
     void switchFullscreen();
-    static void switchSound();
+    void switchSound();
+    // Every key the game saw pressed goes up for it now and stays up until
+    // pressed again.
+    void releaseHeldKeys();
+    void changed();
     static void requestScreenshot();
 
-    InputSource& inner;
-    // Releases made up at a switch, handed out before the next inner event.
-    std::deque<sf::Event> madeUp;
     // Keys the game saw pressed and not yet released.
     std::set<sf::Keyboard::Key> down;
     // Keys held past a switch (or Enter of Alt+Enter): not held for the game
     // until pressed again.
     std::set<sf::Keyboard::Key> hidden;
+    bool focusPause = true;
+    // A focus loss seen in this pass and not yet told.
+    bool focusLost = false;
+    std::function<void()> changeListener;
 };
 
 // "<prefix>-YYYYMMDD-HHMMSS.png" for a local time.

@@ -12,6 +12,7 @@ inline constexpr const char* KEYBOARD_EVENT = "qv::keyboard";
 inline constexpr const char* MOUSE_EVENT = "qv::mouse";
 inline constexpr const char* OUT_EVENT = "qv::out";
 inline constexpr const char* VIEW_EVENT = "qv::view";
+inline constexpr const char* FOCUS_EVENT = "qv::focus";
 
 // Files, relative to the working directory.
 inline constexpr const char* LOG_FILE_NAME = "quorvane.log";

@@ -1,7 +1,9 @@
 #include "engine/GameManager.h"
 
+#include "engine/AudioDevice.h"
 #include "engine/DesktopControls.h"
 #include "engine/EventStep.h"
+#include "engine/FrameTrace.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
@@ -41,9 +43,13 @@ int GameManager::start() {
     GraphicsManager& graphics = GraphicsManager::instance();
     const int graphicsResult = graphics.start();
     InputManager::instance().start();
+    AudioDevice::probe();
     ResourceManager::instance().start();
-    // A restarted engine counts its frames from 0 again, as a new one does.
+    // A restarted engine counts its frames from 0 again, as a new one does,
+    // and is not paused.
     stepCount = 0;
+    frameCount = 0;
+    paused = false;
 
     const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
                      static_cast<float>(graphics.getRows()));
@@ -66,18 +72,41 @@ void GameManager::stop() {
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
     gameOver = true;
+    paused = false;
     Manager::stop();
 }
 
+void GameManager::setPaused(bool on) {
+    if (on == paused) {
+        return;
+    }
+    paused = on;
+    if (on) {
+        ResourceManager::instance().pauseAudio();
+    } else {
+        ResourceManager::instance().resumeAudio();
+    }
+    LogManager::instance().write("%s", on ? "Paused" : "Going on");
+}
+
 void GameManager::runFrame(InputSource& source) {
+    // A sound device pulled out goes silent rather than flooding.
+    AudioDevice::poll();
     InputManager::instance().pollInput(source);
-    const EventStep step(stepCount);
-    broadcast(step);
+    // The input pass may have paused or unpaused the world.
+    const bool stepping = !paused;
+    if (stepping) {
+        const EventStep step(stepCount);
+        broadcast(step);
+    }
     WorldManager& world = WorldManager::instance();
     world.update();
     world.draw();
     GraphicsManager::instance().presentFrame();
-    ++stepCount;
+    if (stepping) {
+        ++stepCount;
+    }
+    ++frameCount;
 }
 
 void GameManager::run() {
@@ -88,9 +117,11 @@ void GameManager::run() {
 
 void GameManager::run(InputSource& input) {
     stepCount = 0;
+    frameCount = 0;
     long long adjust = 0;
     while (!gameOver) {
         const long long a = clock->nowMs();
+        FrameTrace::instance().frameStarts();
         runFrame(input);
         const long long b = clock->nowMs();
         const long long sleepTime = frameTime - (b - a) - adjust;

@@ -31,7 +31,18 @@ public:
     void setGameOver(bool flag = true) { gameOver = flag; }
     bool getGameOver() const { return gameOver; }
     int getFrameTime() const { return frameTime; }
+    // Steps the world has taken: it stands still while paused.
     int getStepCount() const { return stepCount; }
+    // Frames run, paused ones too: what recordings count by.
+    int getFrameCount() const { return frameCount; }
+
+    // A paused world stands still: no step event, no movement, no
+    // animation, and events reach only the objects that run while paused.
+    // Everything is still drawn and the input pass still runs, so a paused
+    // frame shows and takes the keys that end the pause. Music pauses and
+    // sounds stop; going on plays the music again. The game decides when.
+    void setPaused(bool on);
+    bool isPaused() const { return paused; }
 
     // The clock the loop paces itself by; null restores the system clock.
     void setClock(platform::Clock* clock);
@@ -42,6 +53,8 @@ private:
     bool gameOver = true;
     int frameTime = 33;
     int stepCount = 0;
+    int frameCount = 0;
+    bool paused = false;
     platform::Clock* clock;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -50,6 +51,13 @@ int cellIndex(float coordinate, int limit) {
 
 // A full screen of cells, each with a background and a glyph quad.
 constexpr std::size_t TYPICAL_QUADS = 2 * 86 * 31;
+
+// Batches compare byte for byte, which is exact only without padding.
+static_assert(sizeof(sf::Vertex) == sizeof(sf::Vector2f) * 2 + sizeof(sf::Color), "sf::Vertex is padded");
+
+bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
+}
 
 }  // namespace
 
@@ -130,6 +138,8 @@ int GraphicsManager::start() {
     tilesDown = static_cast<int>(std::ceil(static_cast<float>(heightPixels) / height));
     tileHeads.assign(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>(tilesDown), -1);
     batch.reserve(6 * TYPICAL_QUADS);
+    paintedBatch.reserve(6 * TYPICAL_QUADS);
+    painted = 0;
     glyphRects.reserve(TYPICAL_QUADS);
     tileEntries.reserve(4 * TYPICAL_QUADS);
     startFrameBatch();
@@ -155,8 +165,10 @@ void GraphicsManager::stop() {
         window->close();
         window.reset();
     }
-    // What was drawn but never shown went with the window.
+    // What was drawn but never shown went with the window, and so did the
+    // picture it showed.
     startFrameBatch();
+    paintedBatch.clear();
     drawing.clear();
     Manager::stop();
 }
@@ -181,6 +193,8 @@ void GraphicsManager::fitViewToWindow() {
     if (!window) {
         return;
     }
+    // The picture moves and scales with the view.
+    invalidate();
     sf::View view(sf::FloatRect(0.0f, 0.0f, static_cast<float>(widthPixels), static_cast<float>(heightPixels)));
     view.setViewport(letterboxViewport(window->getSize(), sf::Vector2u(static_cast<unsigned>(widthPixels),
                                                                        static_cast<unsigned>(heightPixels))));
@@ -328,6 +342,7 @@ void GraphicsManager::appendGlyph(const Rect& rect, float u1, float v1, float u2
 
 void GraphicsManager::startFrameBatch() {
     batch.clear();
+    flushed = 0;
     if (!glyphRects.empty()) {
         std::fill(tileHeads.begin(), tileHeads.end(), -1);
     }
@@ -419,31 +434,45 @@ int GraphicsManager::drawFrame(bool centered, Color color, Vec2 position, const 
 }
 
 void GraphicsManager::flushBatch() {
-    if (!window || batch.empty()) {
+    if (!window || flushed == batch.size()) {
         return;
     }
     // Texture coordinates are in pixels of the page; SFML normalises them
-    // when it binds the texture, so a page that grew this frame still fits.
+    // when it binds the texture, so a page that grew this frame still fits,
+    // and glyphs already on a page never move: equal vertices draw equal
+    // pictures from frame to frame.
     sf::RenderStates states;
     states.texture = &font.getTexture(characterSize());
-    window->draw(batch.data(), batch.size(), sf::Triangles, states);
-    // The glyphs stay listed: they are on the window until the next clear.
-    batch.clear();
+    window->draw(batch.data() + flushed, batch.size() - flushed, sf::Triangles, states);
+    // The whole batch stays, to compare with the next frame's.
+    flushed = batch.size();
 }
 
 void GraphicsManager::presentFrame() {
     if (!window) {
         return;
     }
-    flushBatch();
     if (captureHandler) {
-        // Taken out first: the handler may ask for the next frame.
+        // Taken out first: the handler may ask for the next frame. The
+        // picture is drawn for it whether or not the frame is then shown.
         const std::function<void(const sf::Image&)> handler = std::move(captureHandler);
         captureHandler = nullptr;
         handler(capturePicture());
     }
-    window->display();
-    window->clear(WINDOW_BACKGROUND_COLOR);
+    const auto now = std::chrono::steady_clock::now();
+    if (repaintNeeded || now - lastPaint >= repaintInterval || !sameVertices(batch, paintedBatch)) {
+        flushBatch();
+        window->display();
+        window->clear(WINDOW_BACKGROUND_COLOR);
+        paintedBatch.swap(batch);
+        repaintNeeded = false;
+        lastPaint = now;
+        ++painted;
+    } else if (flushed > 0) {
+        // Drawn only to be read back: the window already shows it, and the
+        // next frame starts on black.
+        window->clear(WINDOW_BACKGROUND_COLOR);
+    }
     startFrameBatch();
     shown = drawing;
     drawing.clear();

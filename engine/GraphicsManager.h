@@ -1,6 +1,7 @@
 #ifndef QV_GRAPHICS_MANAGER_H
 #define QV_GRAPHICS_MANAGER_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,7 +30,10 @@ inline const sf::Color WINDOW_BACKGROUND_COLOR(0, 0, 0, 255);
 sf::FloatRect letterboxViewport(sf::Vector2u window, sf::Vector2u picture);
 
 // The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
-// Cells are batched into one vertex array and drawn at presentFrame.
+// Cells are batched into one vertex array and drawn at presentFrame. The
+// same vertices in the same order make the same picture, so a frame whose
+// batch equals the one last painted is neither drawn nor swapped: the window
+// keeps showing it.
 class GraphicsManager : public Manager {
 public:
     static GraphicsManager& instance();
@@ -44,11 +48,24 @@ public:
     // 0, or -1 for an empty frame.
     int drawFrame(bool centered, Color color, Vec2 position, const Frame& frame);
     Vec2 cellsToPixels(Vec2 cells) const;
-    // Shows what was drawn, then clears the window to black.
+    // Shows what was drawn, then clears the window to black. A frame equal
+    // to the one on the window is not painted again unless invalidate was
+    // called or the repaint interval has passed since the last paint.
     void presentFrame();
     // Draws what was drawn so far into the window without showing it, for
     // reading the picture back before presentFrame.
     void flushBatch();
+
+    // The next frame is painted even if it equals the last: what the window
+    // showed may be gone (a size or focus change, a new window).
+    void invalidate() { repaintNeeded = true; }
+    // An unchanged picture is painted again this often anyway, for a window
+    // uncovered on a desktop that keeps no copy of it. Zero paints every
+    // frame. 500 ms until set.
+    void setRepaintInterval(std::chrono::milliseconds interval) { repaintInterval = interval; }
+    std::chrono::milliseconds getRepaintInterval() const { return repaintInterval; }
+    // Frames drawn and shown since start; the others were left on the window.
+    std::uint64_t paintedFrames() const { return painted; }
 
     // Shows the whole picture in the window at its current size, scaled to
     // fit and centred between black bars; called when the size changes.
@@ -104,6 +121,10 @@ private:
     bool fullscreen = false;
     bool keyRepeat = true;
     std::function<void(const sf::Image&)> captureHandler;
+    bool repaintNeeded = true;
+    std::chrono::milliseconds repaintInterval{500};
+    std::chrono::steady_clock::time_point lastPaint;
+    std::uint64_t painted = 0;
 
     // Keeps SFML's per-thread context bookkeeping alive while the window
     // lives; destroyed before the window.
@@ -135,6 +156,10 @@ private:
     // Background and glyph quads of the frame being drawn, in call order,
     // textured from the font page of the glyph size. Reused frame to frame.
     std::vector<sf::Vertex> batch;
+    // How much of the batch is on the window already (flushBatch).
+    std::size_t flushed = 0;
+    // The batch of the picture on the window.
+    std::vector<sf::Vertex> paintedBatch;
     // The frame starts black and only glyphs put anything else on it, so a
     // background needs painting only where earlier glyphs of the frame lie.
     std::vector<Rect> glyphRects;

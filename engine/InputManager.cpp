@@ -1,5 +1,6 @@
 #include "engine/InputManager.h"
 
+#include "engine/EventFocus.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
 #include "engine/GameManager.h"
@@ -108,6 +109,13 @@ void InputManager::pollInput(InputSource& source) {
             case sf::Event::Resized:
                 GraphicsManager::instance().fitViewToWindow();
                 break;
+            case sf::Event::LostFocus:
+            case sf::Event::GainedFocus: {
+                const EventFocus focus(event.type == sf::Event::GainedFocus);
+                broadcast(focus);
+                GraphicsManager::instance().invalidate();
+                break;
+            }
             case sf::Event::Closed:
                 // The rest of the queue and the held keys wait: the game is over.
                 GameManager::instance().setGameOver(true);
@@ -147,6 +155,13 @@ sf::Keyboard::Key InputManager::toSfmlKey(KeyCode code) {
         return sf::Keyboard::Unknown;
     }
     return SFML_KEYS[index];
+}
+
+sf::Event InputManager::keyEvent(sf::Event::EventType type, KeyCode code) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = toSfmlKey(code);
+    return event;
 }
 
 MouseButton InputManager::toMouseButton(sf::Mouse::Button button) {

@@ -30,6 +30,9 @@ public:
     // and back.
     static KeyCode toKeyCode(sf::Keyboard::Key key);
     static sf::Keyboard::Key toSfmlKey(KeyCode code);
+    // A window's key event of that type for an engine key, as a source
+    // makes one up.
+    static sf::Event keyEvent(sf::Event::EventType type, KeyCode code);
     static MouseButton toMouseButton(sf::Mouse::Button button);
 
 private:

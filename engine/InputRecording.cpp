@@ -24,6 +24,8 @@ const char* actionName(RecordedInput::Action action) {
         case RecordedInput::Action::Held: return "held";
         case RecordedInput::Action::NotHeld: return "not-held";
         case RecordedInput::Action::Closed: return "closed";
+        case RecordedInput::Action::FocusLost: return "focus-lost";
+        case RecordedInput::Action::FocusGained: return "focus-gained";
     }
     return "?";
 }
@@ -66,7 +68,7 @@ std::vector<std::string> words(const std::string& line) {
 }  // namespace
 
 std::string InputRecording::lineFor(const RecordedInput& input) {
-    const char* key = input.action == RecordedInput::Action::Closed ? "window" : keyName(input.key);
+    const char* key = input.isWindows() ? "window" : keyName(input.key);
     return std::to_string(input.frame) + " " + (key != nullptr ? key : "UndefinedKey") + " " +
            actionName(input.action);
 }
@@ -136,10 +138,18 @@ bool InputRecording::read(std::istream& in, std::string& error) {
             return refuse("frame " + parts[0] + " comes after frame " + std::to_string(lastFrame));
         }
         if (parts[1] == "window") {
-            if (parts[2] != "closed") {
-                return refuse("the window can only be \"closed\", not \"" + parts[2] + "\"");
+            bool known = false;
+            for (const RecordedInput::Action candidate : {RecordedInput::Action::Closed, RecordedInput::Action::FocusLost,
+                                                          RecordedInput::Action::FocusGained}) {
+                if (parts[2] == actionName(candidate)) {
+                    input.action = candidate;
+                    known = true;
+                }
             }
-            input.action = RecordedInput::Action::Closed;
+            if (!known) {
+                return refuse("the window can only be \"closed\", \"focus-lost\" or \"focus-gained\", not \"" +
+                              parts[2] + "\"");
+            }
         } else {
             if (!keyFromName(parts[1], input.key)) {
                 return refuse("unknown key \"" + parts[1] + "\"");

@@ -11,15 +11,18 @@
 namespace qv {
 
 // One thing the input pass got in one frame: a key event, a key starting or
-// stopping to read as held, or the window's close.
+// stopping to read as held, or the window's close or change of focus.
 struct RecordedInput {
-    enum class Action { Pressed, Released, Held, NotHeld, Closed };
+    enum class Action { Pressed, Released, Held, NotHeld, Closed, FocusLost, FocusGained };
     int frame = 0;
-    KeyCode key = KeyCode::UndefinedKey;  // unused for Closed
+    KeyCode key = KeyCode::UndefinedKey;  // unused for the window's own
     Action action = Action::Pressed;
 
+    bool isWindows() const {
+        return action == Action::Closed || action == Action::FocusLost || action == Action::FocusGained;
+    }
     bool operator==(const RecordedInput& other) const {
-        return frame == other.frame && action == other.action && (action == Action::Closed || key == other.key);
+        return frame == other.frame && action == other.action && (isWindows() || key == other.key);
     }
 };
 
@@ -32,10 +35,13 @@ struct RecordedInput {
 //   12 Return released
 //   40 D held          (KeyDown each frame from 40 on)
 //   95 D not-held
+//   120 window focus-lost
+//   180 window focus-gained
 //   300 window closed
 //   end 301            (the number of frames the game ran)
 //
-// Frames never go back; the mouse is not recorded (no game object reads it).
+// Frames count every frame run, paused ones too. Frames never go back; the
+// mouse is not recorded (no game object reads it).
 class InputRecording {
 public:
     static constexpr const char* HEADER = "qv-recording 1";

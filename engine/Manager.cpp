@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/GameManager.h"
 #include "engine/Object.h"
 #include "engine/ObjectArray.h"
 #include "engine/WorldManager.h"
@@ -22,8 +23,10 @@ void Manager::stop() { started = false; }
 int Manager::broadcast(const Event& event) {
     // A copy, so handlers may create and deactivate objects freely.
     const ObjectArray objects = WorldManager::instance().getActiveObjects();
+    // A paused world hears nothing; what runs while paused hears it all.
+    const bool paused = GameManager::instance().isPaused();
     for (int i = 0; i < objects.getCount(); ++i) {
-        if (objects[i]->isActive()) {
+        if (objects[i]->isActive() && (!paused || objects[i]->runsWhilePaused())) {
             objects[i]->handleEvent(event);
         }
     }

@@ -1,13 +1,16 @@
 #ifndef QV_MUSIC_H
 #define QV_MUSIC_H
 
+#include <optional>
 #include <string>
 
 #include <SFML/Audio.hpp>
 
 namespace qv {
 
-// A piece of music streamed from its file while it plays.
+// A piece of music streamed from its file while it plays. Without a sound
+// device the file is only checked to open and the label kept; it then
+// never plays.
 class Music {
 public:
     Music();
@@ -17,12 +20,24 @@ public:
     bool openFromFile(const std::string& filename);
     void play(bool loop = true);
     void stop();
+    // Holds it where it is if it plays; true when it did.
+    bool pause();
+    // Plays on from where a pause held it; nothing when it is not paused.
+    void resume();
+    bool isPlaying() const;
     std::string getLabel() const { return label; }
     void setLabel(std::string value);
-    sf::Music& getMusic() { return music; }
+
+    // SFML's music, made only when the file was opened while there was a
+    // device; the getter is for such music alone.
+    bool hasSfmlMusic() const { return music.has_value(); }
+    sf::Music& getMusic() { return *music; }
 
 private:
-    sf::Music music;
+    // Whether SFML may be asked to play, pause or stop it.
+    bool live() const;
+
+    std::optional<sf::Music> music;
     std::string label;
 };
 

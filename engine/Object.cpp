@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/GameManager.h"
 #include "engine/GraphicsManager.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
@@ -60,7 +61,7 @@ void Object::draw() {
     }
     GraphicsManager::instance().drawFrame(spriteCentered, sprite->getColor(), position,
                                           sprite->frameAt(spriteIndex));
-    if (animationDelay == 0) {
+    if (animationDelay == 0 || (GameManager::instance().isPaused() && !pauseProof)) {
         return;
     }
     if (++animationCounter >= animationDelay) {

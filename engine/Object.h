@@ -69,6 +69,11 @@ public:
     void setRoomNumber(int room) { roomNumber = room; }
     bool isActive() const { return active; }
 
+    // An object that runs while the world is paused (a pause box) still
+    // hears events and animates; the others stand still until it goes on.
+    bool runsWhilePaused() const { return pauseProof; }
+    void setRunsWhilePaused(bool flag) { pauseProof = flag; }
+
 private:
     // The world manager keeps the active flag as it moves the object
     // between its arrays.
@@ -89,6 +94,7 @@ private:
     Box box{Vec2(0.0f, 0.0f), 1.0f, 1.0f};
     int roomNumber = -1;
     bool active = true;
+    bool pauseProof = false;
 };
 
 }  // namespace qv

@@ -63,7 +63,7 @@ void RecordingInputSource::record(KeyCode key, RecordedInput::Action action) {
 }
 
 bool RecordingInputSource::pollEvent(sf::Event& event) {
-    const int frame = GameManager::instance().getStepCount();
+    const int frame = GameManager::instance().getFrameCount();
     if (frame != lastFrame) {
         // A new frame: the last one's lines go out now.
         if (unflushed && file != nullptr) {
@@ -84,6 +84,12 @@ bool RecordingInputSource::pollEvent(sf::Event& event) {
             break;
         case sf::Event::Closed:
             record(KeyCode::UndefinedKey, RecordedInput::Action::Closed);
+            break;
+        case sf::Event::LostFocus:
+            record(KeyCode::UndefinedKey, RecordedInput::Action::FocusLost);
+            break;
+        case sf::Event::GainedFocus:
+            record(KeyCode::UndefinedKey, RecordedInput::Action::FocusGained);
             break;
         default:
             break;

@@ -11,7 +11,7 @@
 namespace qv {
 
 // Passes another source through unchanged and writes what the input pass
-// got from it, frame by frame (the game manager's step count), as an
+// got from it, frame by frame (the game manager's frame count), as an
 // InputRecording. Lines are written as they happen and flushed each frame,
 // so a recording cut short by a crash shows how far the game went.
 class RecordingInputSource : public InputSource {

@@ -25,17 +25,13 @@ bool fromTheDevices(sf::Event::EventType type) {
         case sf::Event::TouchBegan:
         case sf::Event::TouchMoved:
         case sf::Event::TouchEnded:
+        // The recording has the focus changes the game heard.
+        case sf::Event::LostFocus:
+        case sf::Event::GainedFocus:
             return true;
         default:
             return false;
     }
-}
-
-sf::Event keyEvent(sf::Event::EventType type, KeyCode key) {
-    sf::Event event{};
-    event.type = type;
-    event.key.code = InputManager::toSfmlKey(key);
-    return event;
 }
 
 }  // namespace
@@ -52,19 +48,23 @@ void ReplayInputSource::startFrame(int frame) {
         const RecordedInput& input = inputs[next];
         switch (input.action) {
             case RecordedInput::Action::Pressed:
-                queued.push_back(keyEvent(sf::Event::KeyPressed, input.key));
+                queued.push_back(InputManager::keyEvent(sf::Event::KeyPressed, input.key));
                 break;
             case RecordedInput::Action::Released:
-                queued.push_back(keyEvent(sf::Event::KeyReleased, input.key));
+                queued.push_back(InputManager::keyEvent(sf::Event::KeyReleased, input.key));
                 break;
             case RecordedInput::Action::Held:
             case RecordedInput::Action::NotHeld:
                 held[static_cast<int>(input.key) + 1] = input.action == RecordedInput::Action::Held;
                 break;
-            case RecordedInput::Action::Closed: {
-                sf::Event closed{};
-                closed.type = sf::Event::Closed;
-                queued.push_back(closed);
+            case RecordedInput::Action::Closed:
+            case RecordedInput::Action::FocusLost:
+            case RecordedInput::Action::FocusGained: {
+                sf::Event window{};
+                window.type = input.action == RecordedInput::Action::Closed      ? sf::Event::Closed
+                              : input.action == RecordedInput::Action::FocusLost ? sf::Event::LostFocus
+                                                                                 : sf::Event::GainedFocus;
+                queued.push_back(window);
                 break;
             }
         }
@@ -79,7 +79,7 @@ void ReplayInputSource::startFrame(int frame) {
 }
 
 bool ReplayInputSource::pollEvent(sf::Event& event) {
-    const int frame = GameManager::instance().getStepCount();
+    const int frame = GameManager::instance().getFrameCount();
     if (frame != currentFrame) {
         startFrame(frame);
     }

@@ -11,10 +11,10 @@
 namespace qv {
 
 // Feeds a recording to the input pass in place of the keyboard: each frame
-// (the game manager's step count) gets the key events and held keys that
-// frame had when it was recorded. The live source still counts for the
-// window itself: its close, resize and focus events pass through, its keys
-// and mouse do not. At the recording's last frame it closes the game as the
+// (the game manager's frame count) gets the key events, held keys and focus
+// changes that frame had when it was recorded. The live source still counts
+// for the window itself: its close and resize events pass through, its
+// keys, mouse and focus do not. At the recording's last frame it closes the game as the
 // window's close would.
 class ReplayInputSource : public InputSource {
 public:

@@ -34,6 +34,14 @@ Record* findRecord(std::array<std::optional<Record>, N>& records, int count, con
     return nullptr;
 }
 
+// Calls each on every one of the count loaded records.
+template <typename Record, std::size_t N, typename Each>
+void forEachRecord(std::array<std::optional<Record>, N>& records, int count, Each each) {
+    for (int i = 0; i < count; ++i) {
+        each(*records[static_cast<std::size_t>(i)]);
+    }
+}
+
 }  // namespace
 
 ResourceManager& ResourceManager::instance() {
@@ -163,6 +171,33 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
 
 Music* ResourceManager::findMusic(const std::string& label) {
     return findRecord(music, musicCount, label);
+}
+
+void ResourceManager::pauseAudio() {
+    forEachRecord(sounds, soundCount, [](Sound& sound) { sound.stop(); });
+    for (int i = 0; i < musicCount; ++i) {
+        // What an earlier pause held stays that pause's to resume.
+        if (music[static_cast<std::size_t>(i)]->pause()) {
+            pausedMusic[static_cast<std::size_t>(i)] = true;
+        }
+    }
+}
+
+void ResourceManager::resumeAudio() {
+    for (int i = 0; i < musicCount; ++i) {
+        bool& paused = pausedMusic[static_cast<std::size_t>(i)];
+        // Music stopped or started meanwhile is not paused: left as it is.
+        if (paused) {
+            music[static_cast<std::size_t>(i)]->resume();
+        }
+        paused = false;
+    }
+}
+
+void ResourceManager::stopAudio() {
+    forEachRecord(sounds, soundCount, [](Sound& sound) { sound.stop(); });
+    forEachRecord(music, musicCount, [](Music& piece) { piece.stop(); });
+    pausedMusic.fill(false);
 }
 
 void playSound(const std::string& label) {

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// The records play only where AudioDevice found a device; their users ask
+// it too (the mute, the poll).
+#include "engine/AudioDevice.h"
 #include "engine/EngineConstants.h"
 #include "engine/Manager.h"
 #include "engine/Music.h"
@@ -34,6 +37,14 @@ public:
     int loadMusic(const std::string& filename, const std::string& label);
     Music* findMusic(const std::string& label);
 
+    // Stops every sound and pauses every piece of music that plays; resume
+    // plays again what the pause paused and is still paused (sounds stay
+    // stopped). Without a sound device both do nothing.
+    void pauseAudio();
+    void resumeAudio();
+    // Stops every sound and piece of music, paused ones too.
+    void stopAudio();
+
     int getSpriteCount() const { return spriteCount; }
     int getSoundCount() const { return soundCount; }
     int getMusicCount() const { return musicCount; }
@@ -43,12 +54,14 @@ private:
 
     std::array<std::unique_ptr<Sprite>, SPRITE_CAPACITY> sprites;
     int spriteCount = 0;
-    // Records come into being only when a file is loaded into them: each
-    // holds an audio source, and the device has few.
+    // Records come into being only when a file is loaded into them: with a
+    // device each holds an audio source, and the device has few.
     std::array<std::optional<Sound>, SOUND_CAPACITY> sounds;
     int soundCount = 0;
     std::array<std::optional<Music>, MUSIC_CAPACITY> music;
     int musicCount = 0;
+    // What pauseAudio paused, for resumeAudio.
+    std::array<bool, MUSIC_CAPACITY> pausedMusic{};
 };
 
 // Plays the sound of that label once; nothing when there is none.

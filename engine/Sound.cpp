@@ -1,28 +1,78 @@
 #include "engine/Sound.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
+
+#include "engine/AudioDevice.h"
 
 namespace qv {
 
-Sound::Sound() = default;
+namespace {
 
-// The sound lets go of the buffer before either is destroyed.
-Sound::~Sound() { sound.resetBuffer(); }
+// The channel counts SFML has an OpenAL format for.
+bool playableChannels(unsigned int count) {
+    switch (count) {
+        case 1: case 2: case 4: case 6: case 7: case 8:
+            return true;
+        default:
+            return false;
+    }
+}
 
-bool Sound::loadFromFile(const std::string& filename) {
-    if (!buffer.loadFromFile(filename)) {
+// What sf::SoundBuffer::loadFromFile asks of a file, without the OpenAL
+// buffer it fills: it opens, every sample decodes, and it can be played.
+bool decodes(const std::string& filename) {
+    sf::InputSoundFile file;
+    if (!file.openFromFile(filename) || file.getSampleRate() == 0 || !playableChannels(file.getChannelCount())) {
         return false;
     }
-    sound.setBuffer(buffer);
+    std::array<sf::Int16, 4096> chunk;
+    for (sf::Uint64 left = file.getSampleCount(); left > 0;) {
+        const sf::Uint64 want = std::min<sf::Uint64>(left, chunk.size());
+        if (file.read(chunk.data(), want) != want) {
+            return false;
+        }
+        left -= want;
+    }
     return true;
 }
 
-void Sound::play(bool loop) {
-    sound.play();
-    sound.setLoop(loop);
+}  // namespace
+
+Sound::Sound() = default;
+
+bool Sound::loadFromFile(const std::string& filename) {
+    sound.reset();
+    buffer.reset();
+    if (!AudioDevice::available()) {
+        return decodes(filename);
+    }
+    buffer.emplace();
+    if (!buffer->loadFromFile(filename)) {
+        buffer.reset();
+        return false;
+    }
+    sound.emplace(*buffer);
+    return true;
 }
 
-void Sound::stop() { sound.stop(); }
+bool Sound::live() const { return sound.has_value() && AudioDevice::available(); }
+
+void Sound::play(bool loop) {
+    if (live()) {
+        sound->play();
+        sound->setLoop(loop);
+    }
+}
+
+void Sound::stop() {
+    if (live()) {
+        sound->stop();
+    }
+}
+
+bool Sound::isPlaying() const { return live() && sound->getStatus() == sf::Sound::Playing; }
 
 void Sound::setLabel(std::string value) { label = std::move(value); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/EventCollision.h"
 #include "engine/EventOut.h"
+#include "engine/GameManager.h"
 #include "engine/Geometry.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
@@ -80,6 +81,9 @@ void WorldManager::update() {
         delete deletions[i];
     }
     deletions.clear();
+    if (GameManager::instance().isPaused()) {
+        return;
+    }
 
     // Walks the live array: handlers may add or remove objects on the way.
     for (int i = 0; i < active.getCount(); ++i) {

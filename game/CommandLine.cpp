@@ -1,6 +1,7 @@
 #include "game/CommandLine.h"
 
 #include "game/GameFolders.h"
+#include "game/GamepadLayout.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "unknown"
@@ -23,6 +24,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
         }
         if (argument == "--version") {
             version = true;
+            continue;
+        }
+        if (argument == "--no-focus-pause") {
+            line.noFocusPause = true;
             continue;
         }
         // --record FILE and --record=FILE alike.
@@ -65,8 +70,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string usageText(const std::string& logFile) {
-    return "Usage: ghost-of-tolvak [--record FILE | --replay FILE]\n"
+std::string usageText(const std::string& logFile, const std::string& settingsFile) {
+    return "Usage: ghost-of-tolvak [--no-focus-pause] [--record FILE | --replay FILE]\n"
            "       ghost-of-tolvak --help | --version\n"
            "\n"
            "Ghost of Tolvak: you are locked in a building at night. Find the keys, open the\n"
@@ -81,14 +86,22 @@ std::string usageText(const std::string& logFile) {
            "  Q                give up; on the title screen, quit\n"
            "  I                the instructions (on the title screen)\n"
            "  ENTER            start, go on\n"
+           "  P, ESC           pause and go on (play also pauses when the window loses\n"
+           "                   the focus, until P or ESC)\n"
            "  F11, Alt+Enter   fullscreen on and off\n"
            "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
            "                   else the working directory)\n"
            "  M                sound off and on\n"
+           "  The fullscreen and the sound are kept for the next run (see Files).\n"
+           "\n"
+           "Gamepad (plugged in at any time; the stick counts past half way):\n" +
+           gamepadHelpText() +
            "\n"
            "Options:\n"
            "  --record FILE    write every frame's key presses to FILE\n"
            "  --replay FILE    play FILE back instead of the keyboard; ends with it\n"
+           "  --no-focus-pause keep playing while the window does not have the focus\n"
+           "                   (this run only; the saved setting stays)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -99,7 +112,11 @@ std::string usageText(const std::string& logFile) {
            "  Its log, quorvane.log, goes beside the data when the game is started in the\n"
            "  data folder, else to $XDG_STATE_HOME/ghost-of-tolvak/ (~/.local/state/...).\n"
            "  This run's log: " +
-           (logFile.empty() ? std::string("none (no folder for it)") : logFile) + "\n";
+           (logFile.empty() ? std::string("none (no folder for it)") : logFile) + "\n" +
+           "  The settings (fullscreen, mute, focus-pause) are kept in settings.ini in\n"
+           "  $XDG_CONFIG_HOME/ghost-of-tolvak/ (~/.config/ghost-of-tolvak/).\n"
+           "  This run's settings: " +
+           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n";
 }
 
 std::string versionText() { return std::string("Ghost of Tolvak ") + QV_VERSION + " (Quorvane engine)\n"; }

@@ -10,14 +10,16 @@ struct CommandLine {
     Request request = Request::Play;
     std::string recordFile;  // --record FILE
     std::string replayFile;  // --replay FILE
+    bool noFocusPause = false;  // --no-focus-pause: for this run, not saved
     std::string error;       // why it was refused
 
     // Reads the arguments after the program's name.
     static CommandLine parse(const std::vector<std::string>& arguments);
 };
 
-// The --help text; logFile is where this run's log would go.
-std::string usageText(const std::string& logFile);
+// The --help text; logFile is where this run's log would go, settingsFile
+// where its settings are kept ("" for none).
+std::string usageText(const std::string& logFile, const std::string& settingsFile);
 std::string versionText();
 
 #endif

@@ -42,6 +42,7 @@ GameFolders::Situation GameFolders::current() {
     situation.dataDirVariable = environment("QV_DATA_DIR");
     situation.installedData = installedDataFolder();
     situation.stateHome = environment("XDG_STATE_HOME");
+    situation.configHome = environment("XDG_CONFIG_HOME");
     situation.home = environment("HOME");
     return situation;
 }
@@ -73,17 +74,25 @@ GameFolders GameFolders::choose(const Situation& situation) {
         return folders;
     }
     folders.data = data.lexically_normal().string();
-    // Only an absolute XDG_STATE_HOME counts; else the default under HOME.
-    fs::path state;
-    if (!situation.stateHome.empty() && fs::path(situation.stateHome).is_absolute()) {
-        state = situation.stateHome;
-    } else if (!situation.home.empty()) {
-        state = fs::path(situation.home) / ".local" / "state";
-    }
+    const std::string state = userFolder(situation.stateHome, situation.home, ".local/state");
     if (!state.empty()) {
-        folders.logFile = (state / GAME_FOLDER_NAME / qv::LOG_FILE_NAME).string();
+        folders.logFile = (fs::path(state) / qv::LOG_FILE_NAME).string();
     }
     return folders;
+}
+
+std::string GameFolders::userFolder(const std::string& variable, const std::string& home,
+                                    const std::string& underHome) {
+    // Only an absolute folder counts, as the XDG rules say; else the default under HOME.
+    fs::path base;
+    if (!variable.empty() && fs::path(variable).is_absolute()) {
+        base = variable;
+    } else if (!home.empty()) {
+        base = fs::path(home) / underHome;
+    } else {
+        return std::string();
+    }
+    return (base / GAME_FOLDER_NAME).string();
 }
 
 std::string GameFolders::dataForMessages(const Situation& situation) const {

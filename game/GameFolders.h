@@ -14,6 +14,7 @@ struct GameFolders {
         std::string dataDirVariable;  // QV_DATA_DIR
         std::string installedData;    // the folder compiled in
         std::string stateHome;        // XDG_STATE_HOME
+        std::string configHome;       // XDG_CONFIG_HOME
         std::string home;             // HOME
     };
 
@@ -28,6 +29,11 @@ struct GameFolders {
     // This process's situation.
     static Situation current();
     static std::string installedDataFolder();
+    // The game's own folder in one of the user's XDG base folders: the
+    // variable's folder when it is absolute, else underHome in HOME, e.g.
+    // ("", "/home/ann", ".config") gives /home/ann/.config/ghost-of-tolvak;
+    // "" when neither is there.
+    static std::string userFolder(const std::string& variable, const std::string& home, const std::string& underHome);
 
     // The data folder and the log file as paths to show: the working
     // directory named by its full path ("" for no log).

@@ -1,5 +1,7 @@
 #include "game/Mask.h"
 
+#include <cmath>
+
 #include "engine/Box.h"
 #include "engine/Color.h"
 #include "engine/EngineConstants.h"
@@ -54,10 +56,16 @@ void Mask::draw() {
     const float cx = lightCenter.x;
     const float cy = lightCenter.y;
     const float r = radius;
-    const qv::Box box = getBox();
     qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
-    for (int x = 0; x < box.getWidth(); ++x) {
-        for (int y = 0; y <= box.getHeight(); ++y) {
+    // Dark to the window's edges: the grid leaves a strip right and below,
+    // cell backgrounds sit a little left of and below their glyphs, bold
+    // glyphs overflow their cells, and the shake moves it all a column. So
+    // the darkness reaches a cell beyond the window on every side.
+    const qv::Vec2 cell = graphics.cellsToPixels(qv::Vec2(1.0f, 1.0f));
+    const int lastColumn = static_cast<int>(std::ceil(static_cast<float>(graphics.getWidthPixels()) / cell.x));
+    const int lastRow = static_cast<int>(std::ceil(static_cast<float>(graphics.getHeightPixels()) / cell.y));
+    for (int x = -1; x <= lastColumn; ++x) {
+        for (int y = -1; y <= lastRow; ++y) {
             const float fx = static_cast<float>(x);
             const float fy = static_cast<float>(y);
             if (cx - 2 * r <= fx && fx <= cx + 2 * r && cy - r <= fy && fy <= cy + r) {

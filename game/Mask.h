@@ -6,7 +6,7 @@
 
 class Player;
 
-// The darkness: blacks out the whole screen but a rectangle around the
+// The darkness: blacks out the whole window but a rectangle around the
 // player that grows with the battery, and shakes while the ghost chases.
 class Mask : public qv::Object {
 public:

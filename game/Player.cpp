@@ -69,6 +69,11 @@ Player::Player() {
     roomView = new CurrentRoomView();
 }
 
+void Player::giveUp() {
+    qv::WorldManager::instance().queueDeleteAll();
+    ScreenFlow::openStartScreen();
+}
+
 std::string Player::getHeldKey(int index) const {
     if (index < 0 || index >= keyCount) {
         return std::string();
@@ -102,8 +107,7 @@ void Player::keyboard(const qv::EventKeyboard& event) {
     if (action == qv::KeyboardAction::KeyPressed) {
         switch (key) {
             case qv::KeyCode::Q:
-                qv::WorldManager::instance().queueDeleteAll();
-                ScreenFlow::openStartScreen();
+                giveUp();
                 break;
             case qv::KeyCode::W:
                 d.y -= VERTICAL_STEP;

@@ -26,6 +26,8 @@ public:
     // The first Player among the active objects, or null while it hides
     // (or before the level has made it).
     static Player* findActive();
+    // What Q does: play ends and a new start screen opens.
+    static void giveUp();
 
     int handleEvent(const qv::Event& event) override;
 

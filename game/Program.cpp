@@ -10,16 +10,20 @@
 #include "engine/DesktopControls.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameManager.h"
+#include "engine/GamepadInput.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/WorldManager.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/UnpacedClock.h"
 #include "engine/InputRecording.h"
 #include "engine/RecordingInputSource.h"
 #include "engine/ReplayInputSource.h"
 #include "engine/WindowInputSource.h"
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
+#include "game/GamepadLayout.h"
+#include "game/GameSettings.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
 #include "game/EndingScreen.h"
@@ -68,8 +72,8 @@ std::string fontLookedFor(const GameFolders& folders, const GameFolders::Situati
 }
 
 // The usage on stderr for a command line that cannot be run.
-int refuseArguments(const std::string& why, const std::string& logFile) {
-    std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile).c_str());
+int refuseArguments(const std::string& why, const std::string& logFile, const std::string& settingsFile) {
+    std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile, settingsFile).c_str());
     return 2;
 }
 
@@ -86,15 +90,16 @@ int runProgram(const std::vector<std::string>& arguments) {
     const CommandLine command = CommandLine::parse(arguments);
     const GameFolders::Situation situation = GameFolders::current();
     const GameFolders folders = GameFolders::choose(situation);
+    const std::string settingsFile = GameSettings::filePath(situation);
     switch (command.request) {
         case CommandLine::Request::Help:
-            std::fputs(usageText(folders.logForMessages(situation)).c_str(), stdout);
+            std::fputs(usageText(folders.logForMessages(situation), settingsFile).c_str(), stdout);
             return 0;
         case CommandLine::Request::Version:
             std::fputs(versionText().c_str(), stdout);
             return 0;
         case CommandLine::Request::Refused:
-            return refuseArguments(command.error, folders.logForMessages(situation));
+            return refuseArguments(command.error, folders.logForMessages(situation), settingsFile);
         case CommandLine::Request::Play:
             break;
     }
@@ -125,10 +130,16 @@ int runProgram(const std::vector<std::string>& arguments) {
                              " was not found in " + fontLookedFor(folders, situation));
     }
 
-    // The window's input, the desktop's own keys taken out, then recorded or
-    // replaced by a recording: neither holds F11, F12 or M.
+    // Read before the window opens, in force once the engine runs.
+    std::string settingsProblem;
+    const GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
+
+    // The window's input, a pad's turned into keys, the desktop's own keys
+    // taken out, then recorded or replaced by a recording: a recording holds
+    // the keys the pad gave, and neither holds F11, F12 or M.
     qv::WindowInputSource window;
-    qv::DesktopControls desktop(window);
+    qv::GamepadInput gamepad(window, gamepadBindings(), GAMEPAD_DEAD_ZONE);
+    qv::DesktopControls desktop(gamepad);
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
     qv::RecordingInputSource recorder(desktop);
     if (!command.recordFile.empty()) {
@@ -160,15 +171,28 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
 
     log.setFlushEachLine(true);
+    if (!settingsProblem.empty()) {
+        log.write("%s", settingsProblem.c_str());
+    }
+    settings.apply(desktop, !command.noFocusPause);
+    desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
     int status = 0;
     if (!command.replayFile.empty()) {
         qv::ReplayInputSource player(desktop, replay);
+        // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
+        // frames back to back, for tests that compare what it did.
+        qv::platform::UnpacedClock unpaced;
+        const char* unpacedSetting = std::getenv("QV_REPLAY_UNPACED");
+        if (unpacedSetting != nullptr && std::string(unpacedSetting) == "1") {
+            game.setClock(&unpaced);
+        }
         game.run(player);
+        game.setClock(nullptr);
     } else if (!command.recordFile.empty()) {
         game.run(recorder);
         std::string error;
-        if (!recorder.finish(game.getStepCount(), error)) {
+        if (!recorder.finish(game.getFrameCount(), error)) {
             std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
             log.write("%s", error.c_str());
             status = 1;

@@ -11,6 +11,7 @@
 #include "engine/WorldManager.h"
 #include "game/LevelLayout.h"
 #include "game/Mask.h"
+#include "game/PauseControl.h"
 #include "game/Player.h"
 #include "game/SpiritSpawner.h"
 
@@ -78,6 +79,7 @@ void StoryScreen::buildLevel() {
     player->setPosition(qv::Vec2(START_X, START_Y));
     new SpiritSpawner();
     new Mask();
+    new PauseControl();
     for (const LevelPiece& piece : LEVEL_PIECES) {
         placePiece(piece);
     }

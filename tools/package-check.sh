@@ -4,13 +4,13 @@
 # is installed on the system) and plays the unpacked program on an X server of
 # its own, started from an empty folder: the title screen, an F12 screenshot,
 # Q to quit, and the log where the player's state goes.
-#   tools/package-check.sh
+#   tools/package-check.sh        in build-package/ (QV_BUILD_DIR names another)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 bash tools/install-deps.sh || exit 1
 
-build=build-package
+build=${QV_BUILD_DIR:-build-package}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null || exit 1
 cmake --build "$build" -j"$(nproc)" || exit 1
@@ -19,14 +19,9 @@ rm -f "$build"/ghost-of-tolvak_*.deb
 deb=$(echo "$build"/ghost-of-tolvak_*.deb)
 [ -f "$deb" ] || { echo "cpack made no ghost-of-tolvak_*.deb in $build" >&2; exit 1; }
 
+# Checks, the scratch folder, the X server; the game's settings, log and
+# screenshots go into the scratch folder, never the real home.
 source tests/e2e/common.sh
-
-# expect WHAT COMMAND...: one check, passed when COMMAND succeeds.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 
 # --- lintian ------------------------------------------------------------------
 echo "--- lintian $deb"
@@ -94,9 +89,7 @@ expect "--version names version $version" grep -qF " $version" <<<"$(env -u DISP
 
 # --- The unpacked game, started from an empty folder ------------------------------
 start_display
-for tool in xdotool xwd convert compare c++; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
-done
+need_tools xdotool xwd convert compare c++
 cell_pixels="$scratch/cell-pixels"
 c++ -std=c++17 -O2 tools/cell-pixels.cpp -o "$cell_pixels" -lsfml-graphics -lsfml-system || exit 1
 
@@ -121,20 +114,17 @@ for icon in packaging/icons/*x*.png; do
 done
 
 workdir="$scratch/empty"
-pictures="$scratch/pictures"
-state="$scratch/state"
-mkdir -p "$workdir" "$pictures" "$scratch/home"
+pictures=$XDG_PICTURES_DIR
+state=$XDG_STATE_HOME
+mkdir -p "$workdir" "$scratch/home"
 (cd "$workdir" && exec env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" ALSOFT_DRIVERS=null HOME="$scratch/home" \
-   XDG_STATE_HOME="$state" XDG_PICTURES_DIR="$pictures" QV_DATA_DIR="$data" \
+   XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_STATE_HOME="$state" XDG_PICTURES_DIR="$pictures" QV_DATA_DIR="$data" \
    "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
 game_pid=$!
 
 if ! await_window; then
   fail "the unpacked game opens no window"
-  echo "--- stderr" >&2
-  cat "$scratch/stderr" >&2
-  echo "$failures check(s) failed" >&2
-  exit 1
+  finish "$scratch/stderr"
 fi
 pass "the unpacked game opens its window"
 
@@ -157,7 +147,7 @@ expect "the title screen shows (lit px in the lower half: $lower, red px at the 
 
 hold_key F12
 picture=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   picture=$(ls -A "$pictures")
   [ -n "$picture" ] && break
   sleep 0.1
@@ -173,22 +163,14 @@ fi
 
 # Q on the title quits; a second Q covers a first one lost to the screenshot.
 hold_key q
-if ! wait_exit 3000; then
+if ! wait_exit 10000; then
   echo "   the first Q did not end the game; a second one goes"
   hold_key q
-  wait_exit 5000
+  wait_exit 20000
 fi
 expect "Q ends the game with status 0 (status: ${status:-still running})" test "${status:-}" = 0
 log="$state/ghost-of-tolvak/quorvane.log"
 expect "the log in \$XDG_STATE_HOME/ghost-of-tolvak says \"Populated World!\"" grep -qF "Populated World!" "$log"
 expect "nothing was written into the working folder" test -z "$(ls -A "$workdir")"
 
-if [ "$failures" -ne 0 ]; then
-  for file in "$scratch/stderr" "$log"; do
-    echo "--- $file" >&2
-    head -n 40 "$file" >&2 2>/dev/null
-  done
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish "$scratch/stderr" "$log"

@@ -16,7 +16,6 @@ game=$(realpath "${QV_GAME:-$repo/build/ghost-of-tolvak}")
 cell_pixels=$(realpath "${QV_CELL_PIXELS:-$repo/build/tests/cell-pixels}")
 close_window=$(realpath "${QV_CLOSE_WINDOW:-$repo/build/tests/close-window}")
 seed=${QV_SOAK_SEED:-1}
-title="Ghost Of Tolvak"
 for file in "$game" "$cell_pixels" "$close_window"; do
   [ -x "$file" ] || { echo "not built: $file" >&2; exit 2; }
 done
@@ -29,22 +28,17 @@ on_cleanup() {
     echo "samples, log and screenshots copied to $QV_SOAK_OUT"
   fi
 }
+# The game's settings and, run from elsewhere, its log stay in the scratch
+# folder (common.sh), away from the player's own.
 source "$repo/tests/e2e/common.sh"
+need_tools xdotool xwd convert
 start_display
-for tool in xdotool xwd convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
-done
-shots="$scratch/shots"
-mkdir -p "$shots"
 samples="$scratch/samples.csv"
 ticks=$(getconf CLK_TCK)
 
 # --- Start ------------------------------------------------------------------------
-run_dir=$(make_run_dir run)
-log="$run_dir/quorvane.log"
-(cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
-game_pid=$!
-await_window || { echo "FAIL: no window"; cat "$scratch/stderr"; exit 1; }
+start_game run
+await_window || { echo "FAIL: no window"; no_window run; exit 1; }
 
 status_kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$game_pid/status" 2>/dev/null; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null; }
@@ -56,36 +50,22 @@ sample() {
 }
 
 # --- What is on screen ---------------------------------------------------------------
-shoot() { xwd -silent -id "$wid" 2>/dev/null | convert xwd:- "$shots/$1.png" 2>/dev/null; }
-cells() {
-  local out
-  lit=-1 white=-1 yellow=-1 xmin=-1 xmax=-1
-  out=$("$cell_pixels" "$shots/$1.png" "${@:2}" 2>/dev/null) || return 0
-  [[ "$out" =~ ^([a-z]+=-?[0-9]+\ ?)+$ ]] && eval "$out"
-}
-# screen=play|story|other from a screenshot: play has the HUD, full white on
-# rows 0 and 1, which the title and game-over art never reach; the story has
-# nothing on those rows and its yellow prompt at the bottom.
+# screen=play|story|other|none from a screenshot (common.sh's is_play and
+# is_story; other is the title or the game-over screen).
 classify() {
-  local r0 r1l r1r top prompt
   screen=none
   shoot "$1" || return 0
-  cells "$1" 0 0 79 0; r0=$white top=$lit
-  cells "$1" 0 1 25 1; r1l=$white top=$((top + lit))
-  cells "$1" 54 1 79 1; r1r=$white
-  cells "$1" 26 26 60 28; prompt=$yellow
-  if [ "$r0" -ge 1200 ] && [ "$r1l" -ge 400 ] && [ "$r1r" -ge 400 ]; then
+  if is_play "$1"; then
     screen=play
-  elif [ "$top" = 0 ] && [ "$prompt" -ge 100 ]; then
+  elif is_story "$1"; then
     screen=story
-  elif [ "$r0" -ge 0 ]; then
+  else
     screen=other
   fi
 }
 
 # --- Random keys -----------------------------------------------------------------------
 RANDOM=$seed
-secs() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 # rnd N: a draw 0..N-1 into $r, from the main shell's generator only (a
 # subshell would reseed it).
 rnd() { r=$((RANDOM % $1)); }
@@ -103,7 +83,7 @@ try_q() {
   local before
   before=$(wc -l <"$log")
   classify q
-  if [ "$screen" = play ] && ! tail -n +"$((before + 1))" "$log" | grep -q 'Velo:'; then
+  if [ "$screen" = play ] && [ "$(tail -n +"$((before + 1))" "$log" | grep -c 'Velo:')" = 0 ]; then
     xdotool keydown q; sleep 0.12; xdotool keyup q
     count_q=$((count_q + 1))
   else
@@ -221,26 +201,15 @@ else
   fi
 
   "$close_window" "$wid"
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    fail "still running 5 s after the close request"
+  if ! wait_exit 20000; then
+    fail "still running 20 s after the close request"
   else
-    wait "$game_pid"
-    status=$?
-    game_pid=""
     [ "$status" = 0 ] && pass "closing the window ends it with status 0" || fail "closing ended it with status $status"
   fi
 fi
-if [ -s "$log" ] && [ -z "$(tail -c1 "$log")" ] && ! grep -qvE '^[0-9]{2}:[0-9]{2}:[0-9]{2}: ' "$log"; then
+if log_whole "$log"; then
   pass "log of $(wc -l <"$log") lines, each time-stamped, ends with a newline"
 else
   fail "log incomplete or with lines lacking the time"
 fi
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -5,14 +5,8 @@
 #   command-line.sh GAME REPO
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 GAME REPO" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-repo=$(realpath "$2")
-
 source "$(dirname "$0")/common.sh"
+take_arguments GAME REPO -- "$@"
 
 # run_bare NAME ARGS...: runs the game without a display in a folder of its
 # own; status, and NAME.out / NAME.err in the scratch folder.
@@ -20,7 +14,7 @@ run_bare() {
   local name=$1
   shift
   mkdir -p "$scratch/$name"
-  (cd "$scratch/$name" && env -u DISPLAY timeout 10 "$game" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err")
+  (cd "$scratch/$name" && env -u DISPLAY timeout 20 "$game" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err")
   status=$?
 }
 
@@ -61,6 +55,7 @@ for arguments in "--bogus" "--record" "extra" "--record a.rec --replay b.rec"; d
   fi
 done
 
+need_tools xdotool
 start_display
 
 # --- Recordings refused before anything opens -----------------------------------------
@@ -72,20 +67,19 @@ for case in "cut.rec:line 4: the recording stops before its end line" "bad.rec:l
     "none.rec:cannot open"; do
   file=${case%%:*}
   want=${case#*:}
-  (cd "$refused" && exec env XDG_STATE_HOME="$refused/state" "$game" --replay "$file" >"$scratch/refused.out" 2>"$scratch/refused.err") &
-  game_pid=$!
+  start_game refused XDG_STATE_HOME="$refused/state" -- --replay "$file"
   window=""
   for _ in $(seq 20); do
-    window=$(xdotool search --name "^Ghost Of Tolvak\$" 2>/dev/null | head -n1)
+    window=$(game_windows | head -n1)
     [ -n "$window" ] && break
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.05
   done
-  wait_exit 5000
-  if [ "${status:-}" = 1 ] && grep -qF "$file: $want" "$scratch/refused.err" && [ -z "$window" ]; then
-    pass "--replay $file refused: $(cat "$scratch/refused.err")"
+  wait_exit 20000
+  if [ "${status:-}" = 1 ] && grep -qF "$file: $want" "$scratch/refused.stderr" && [ -z "$window" ]; then
+    pass "--replay $file refused: $(cat "$scratch/refused.stderr")"
   else
-    fail "--replay $file: status ${status:-running}, window \"$window\", stderr \"$(cat "$scratch/refused.err")\""
+    fail "--replay $file: status ${status:-running}, window \"$window\", stderr \"$(cat "$scratch/refused.stderr")\""
   fi
 done
 if [ -z "$(find "$refused" -name quorvane.log)" ]; then
@@ -93,38 +87,35 @@ if [ -z "$(find "$refused" -name quorvane.log)" ]; then
 else
   fail "a refused recording wrote $(find "$refused" -name quorvane.log)"
 fi
-(cd "$refused" && QV_DATA_DIR="$repo" XDG_STATE_HOME="$refused/state" "$game" --record "$refused/no-folder/game.rec" >"$scratch/refused.out" 2>"$scratch/refused.err")
-status=$?
-if [ "$status" = 1 ] && grep -q 'cannot record to .*no-folder/game.rec' "$scratch/refused.err"; then
-  pass "--record into a missing folder: exit 1, $(cat "$scratch/refused.err")"
+start_game refused QV_DATA_DIR="$repo" XDG_STATE_HOME="$refused/state" -- --record "$refused/no-folder/game.rec"
+wait_exit 20000
+if [ "${status:-}" = 1 ] && grep -q 'cannot record to .*no-folder/game.rec' "$scratch/refused.stderr"; then
+  pass "--record into a missing folder: exit 1, $(cat "$scratch/refused.stderr")"
 else
-  fail "--record into a missing folder: status $status, \"$(cat "$scratch/refused.err")\""
+  fail "--record into a missing folder: status ${status:-running}, \"$(cat "$scratch/refused.stderr")\""
 fi
 
 # --- Started from an empty folder, the data elsewhere --------------------------------
 # play_from NAME ENV...: starts the game in an empty folder with the given
-# environment, waits for its title, then quits with Q; status set.
+# environment, lets it run a little, then quits with Q; status set.
 play_from() {
-  local name=$1
-  shift
-  mkdir -p "$scratch/$name"
-  (cd "$scratch/$name" && exec env ALSOFT_DRIVERS=null "$@" "$game" >"$scratch/$name.out" 2>"$scratch/$name.err") &
-  game_pid=$!
+  mkdir -p "$scratch/$1"
+  start_game "$@"
   status=""
   if ! await_window; then
-    wait_exit 5000
+    wait_exit 20000
     return 1
   fi
-  sleep 5
+  sleep 2
   hold_key q
-  wait_exit 10000
+  wait_exit 20000
 }
 
 state="$scratch/state"
 if play_from anywhere QV_DATA_DIR="$repo" XDG_STATE_HOME="$state" && [ "$status" = 0 ]; then
   pass "from an empty folder with QV_DATA_DIR: the title, Q, exit 0"
 else
-  fail "from an empty folder with QV_DATA_DIR: status ${status:-no window}, \"$(cat "$scratch/anywhere.err")\""
+  fail "from an empty folder with QV_DATA_DIR: status ${status:-no window}, \"$(cat "$scratch/anywhere.stderr")\""
 fi
 log="$state/ghost-of-tolvak/quorvane.log"
 if [ -f "$log" ] && [ "$(grep -c 'Loaded sprite successfully' "$log")" = 67 ] && grep -q 'Populated World!' "$log" \
@@ -149,14 +140,14 @@ if play_from no-log QV_DATA_DIR="$repo" HOME="$scratch/not-a-folder" XDG_STATE_H
 else
   fail "with no place for its log: status ${status:-no window}"
 fi
-if grep -q '^Warning: cannot make the log folder .*not-a-folder.*the game runs without a log$' "$scratch/no-log.err"; then
-  pass "stderr says: $(grep '^Warning' "$scratch/no-log.err")"
+if grep -q '^Warning: cannot make the log folder .*not-a-folder.*the game runs without a log$' "$scratch/no-log.stderr"; then
+  pass "stderr says: $(grep '^Warning' "$scratch/no-log.stderr")"
 else
-  fail "no warning about the log on stderr: \"$(cat "$scratch/no-log.err")\""
+  fail "no warning about the log on stderr: \"$(cat "$scratch/no-log.stderr")\""
 fi
 
 mkdir -p "$scratch/missing"
-(cd "$scratch/missing" && env QV_DATA_DIR="$scratch/nowhere" XDG_STATE_HOME="$state" timeout 10 "$game" \
+(cd "$scratch/missing" && env QV_DATA_DIR="$scratch/nowhere" XDG_STATE_HOME="$state" timeout 20 "$game" \
     >"$scratch/missing.out" 2>"$scratch/missing.err")
 status=$?
 if [ "$status" = 1 ] && grep -qF "qv-font.ttf was not found in $scratch/nowhere (the folder QV_DATA_DIR names)" "$scratch/missing.err"; then
@@ -165,4 +156,4 @@ else
   fail "QV_DATA_DIR naming a missing folder: status $status, \"$(cat "$scratch/missing.err")\""
 fi
 
-[ "$failures" = 0 ]
+finish

@@ -9,14 +9,6 @@
 # Set QV_E2E_SHOTS to a folder to keep the screenshots.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 GAME CELL-PIXELS REPO" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-cell_pixels=$(realpath "$2")
-repo=$(realpath "$3")
-
 note() { echo "   $*"; }
 on_cleanup() {
   if [ -n "${QV_E2E_SHOTS:-}" ]; then
@@ -25,26 +17,13 @@ on_cleanup() {
   fi
 }
 source "$(dirname "$0")/common.sh"
-shots="$scratch/shots"
-pictures="$scratch/pictures"
-mkdir -p "$shots" "$pictures"
-for tool in Xvfb xdotool xwd convert identify sox; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
-done
+take_arguments GAME CELL-PIXELS REPO -- "$@"
+# F12 saves there (common.sh points XDG_PICTURES_DIR into the scratch folder).
+pictures=$XDG_PICTURES_DIR
+need_tools Xvfb xdotool xwd convert identify sox
 
 # --- Helpers -------------------------------------------------------------------
-wid=""
-shoot() { xwd -silent -id "$wid" 2>/dev/null | convert xwd:- "$shots/$1.png" 2>/dev/null; }
 size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
-geometry() { xdotool getwindowgeometry --shell "$wid" 2>/dev/null | tr '\n' ' '; }
-
-# tap KEYS: a real key press (xdotool's "alt+Return" form too), held across a
-# few frames so that the once-a-frame input pass sees it.
-tap() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
 
 # area FILE X Y W H: pixel counts of that rectangle of a picture, as the shell
 # variables lit white red yellow magenta, and the extent of its lit pixels
@@ -61,53 +40,34 @@ area() {
   fi
 }
 
-# cells SHOT C0 R0 C1 R1: the same for a block of the grid's cells of a
-# 1024 x 768 shot.
-cells() { area "$shots/$1.png" $(($2 * 12)) $(($3 * 25)) $((($4 - $2 + 1) * 12)) $((($5 - $3 + 1) * 25)); }
-
-# poll SHOT MILLISECONDS CHECK ARGS...: shoots until CHECK SHOT ARGS holds or
-# the time is up; CHECK leaves what it measured in $measured.
-measured=""
-poll() {
-  local shot=$1 deadline=$(($(now_ms) + $2)) check=$3
-  shift 3
-  while :; do
-    if shoot "$shot"; then
-      "$check" "$shot" "$@" && return 0
-    else
-      measured="no screenshot of window $wid"
-    fi
-    [ "$(now_ms)" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
+# windowed SHOT CHECK: the shot is of a 1024 x 768 window and CHECK holds.
+windowed() {
+  local size
+  size=$(size_of "$shots/$1.png")
+  "$2" "$1" || return 1
+  measured="$size, $measured"
+  [ "$size" = 1024x768 ]
 }
 
-# The start screen at 1024 x 768: the art above and the title letters below.
-is_title() {
-  local top
-  cells "$1" 0 0 79 9; top=$lit
-  cells "$1" 0 25 79 29
-  measured="$(size_of "$shots/$1.png"), lit px of the art: rows 0-9 $top, title letters rows 25-29 $lit"
-  [ "$(size_of "$shots/$1.png")" = 1024x768 ] && [ "$top" -ge 2000 ] && [ "$lit" -ge 2000 ]
+# The start screen with its menu, which comes 130 frames after the first.
+menu_shown() {
+  is_title "$1" || return 1
+  local art=$measured
+  cells "$1" 27 15 53 16
+  measured="$art; white px of the menu's first two lines: $white"
+  [ "$white" -ge 600 ]
 }
 
-# The story: nothing at the top, the yellow prompt below.
-is_story() {
-  local top
-  cells "$1" 0 0 79 1; top=$lit
-  cells "$1" 26 26 60 28
-  measured="lit px on rows 0-1: $top, yellow px of the prompt: $yellow"
-  [ "$(size_of "$shots/$1.png")" = 1024x768 ] && [ "$top" = 0 ] && [ "$yellow" -ge 100 ]
-}
-
-# Room 0: the HUD on row 1 and the player's glyphs on rows 9 to 11.
-is_play() {
+# Room 0: the HUD on row 1 and the player's glyphs on rows 9 to 11, whose
+# left and right edges go to player_from and player_to. Nothing else there
+# is lit but the ghost, when it comes near.
+player_in_play() {
   local hud
   cells "$1" 0 1 79 1; hud=$white
   cells "$1" 3 9 78 11
-  player_from=$xmin
-  measured="HUD white px: $hud, player's px on rows 9-11: $lit from x = $xmin"
-  [ "$(size_of "$shots/$1.png")" = 1024x768 ] && [ "$hud" -ge 300 ] && [ "$lit" -ge 100 ]
+  player_from=$xmin player_to=$xmax
+  measured="HUD white px: $hud, player's px on rows 9-11: $lit from x = $xmin to $xmax"
+  [ "$hud" -ge 300 ] && [ "$lit" -ge 100 ]
 }
 
 # The extent of the start screen's lit pixels in a 1024 x 768 shot, for
@@ -144,85 +104,33 @@ letterboxed() {
   }'
 }
 
-# at_geometry W H X Y: the window (found anew: a switch makes a new one) is
-# W x H at (X, Y).
-at_geometry() {
-  local got
-  await_window || { measured="no window"; return 1; }
-  got=$(geometry)
-  measured="window $wid: $got"
-  [[ "$got" == *" X=$3 Y=$4 WIDTH=$1 HEIGHT=$2 "* ]]
-}
-
-# wait_geometry W H X Y: at_geometry within 3 s.
-wait_geometry() {
-  local deadline=$(($(now_ms) + 3000))
-  until at_geometry "$@"; do
-    [ "$(now_ms)" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-
-# shown W H X Y SHOT CHECK ARGS...: the window is W x H at (X, Y), and within
-# 3 s CHECK SHOT ARGS holds of its screenshot.
+# shown W H X Y SHOT CHECK ARGS...: the window is W x H at (X, Y), and then
+# CHECK SHOT ARGS holds of its screenshot.
 shown() {
-  wait_geometry "$1" "$2" "$3" "$4" || return 1
+  await_geometry "$1" "$2" "$3" "$4" || return 1
   local shot=$5
   shift 5
-  poll "$shot" 3000 "$@"
-}
-
-# check WHAT COMMAND...: passes WHAT, with what was measured, when the
-# command holds; fails it with what was measured otherwise.
-check() {
-  local what=$1
-  shift
-  measured=""
-  if "$@"; then
-    pass "$what"
-    [ -z "$measured" ] || note "$measured"
-  else
-    fail "$what: $measured"
-  fi
+  poll "$shot" 10 "$@"
 }
 
 # start_run NAME: the game in a folder of its own, mixing its sound into
 # NAME.wav, its screenshots going to the pictures folder; waits for the menu
 # and takes the reference shot NAME-title.
 start_run() {
-  run_dir=$(make_run_dir "$1")
-  log="$run_dir/quorvane.log"
   wave_conf "$1"
-  (cd "$run_dir" && exec env -u ALSOFT_DRIVERS ALSOFT_CONF="$scratch/$1.alsoft.conf" XDG_PICTURES_DIR="$pictures" \
-     "$game" >"$scratch/$1.stdout" 2>"$scratch/$1.stderr") &
-  game_pid=$!
+  start_game "$1" "$wave_env"
   if ! await_window; then
-    echo "FAIL: no game window on $DISPLAY" >&2
-    cat "$scratch/$1.stderr" >&2
+    fail "no game window on $DISPLAY"
+    no_window "$1"
     exit 1
   fi
-  # The menu comes about 4.3 s after the first frame.
-  sleep 4.5
-  if poll "$1-title" 4000 is_title; then
+  if poll "$1-title" 30 windowed menu_shown; then
     reference "$1-title"
     pass "$1: the start screen in a 1024 x 768 window; its lit px span x $ref_x0-$ref_x1, y $ref_y0-$ref_y1"
   else
     fail "$1: no start screen: $measured"
   fi
 }
-
-# quit_from_title NAME: Q on the start screen ends the game with status 0.
-quit_from_title() {
-  tap q
-  if wait_exit 5000; then
-    [ "$status" = 0 ] && pass "$1: Q ends the program with status 0" || fail "$1: Q ended the program with status $status"
-  else
-    fail "$1: the program still runs 5 s after Q"
-  fi
-}
-
-# logged MESSAGE: how many lines of the log say exactly that.
-logged() { log_messages "$log" | grep -cxF "$1"; }
 
 # ================================================================================
 # Run 1: resizing, and fullscreen on a wide screen
@@ -231,39 +139,36 @@ start_run wide
 # Centred, so that the whole window is on the screen.
 xdotool windowmove "$wid" 160 90
 xdotool windowsize "$wid" 1600 900
-check "1. a 1600 x 900 window shows the picture 1200 x 900 from x = 200, black bars left and right" \
-  poll wide-1600x900 3000 letterboxed 1600 900 200 0 1200 900
+expect "1. a 1600 x 900 window shows the picture 1200 x 900 from x = 200, black bars left and right" \
+  poll wide-1600x900 10 letterboxed 1600 900 200 0 1200 900
 xdotool windowmove "$wid" 460 40
 xdotool windowsize "$wid" 1000 1000
-check "1. a 1000 x 1000 window shows the picture 1000 x 750 from y = 125, black bars above and below" \
-  poll wide-1000x1000 3000 letterboxed 1000 1000 0 125 1000 750
+expect "1. a 1000 x 1000 window shows the picture 1000 x 750 from y = 125, black bars above and below" \
+  poll wide-1000x1000 10 letterboxed 1000 1000 0 125 1000 750
 
 tap F11
-check "1. F11 on a 1920 x 1080 screen: the window fills it, the picture 1440 x 1080 between bars left and right" \
+expect "1. F11 on a 1920 x 1080 screen: the window fills it, the picture 1440 x 1080 between bars left and right" \
   shown 1920 1080 0 0 wide-fullscreen letterboxed 1920 1080 240 0 1440 1080
 tap F11
-check "1. F11 again: a 1024 x 768 window centred at (448, 156), the start screen in it" \
-  shown 1024 768 448 156 wide-back is_title
+expect "1. F11 again: a 1024 x 768 window centred at (448, 156), the start screen in it" \
+  shown 1024 768 448 156 wide-back windowed is_title
 quit_from_title "run 1"
 
-# Run 2 on a screen of its own; the first one goes.
-kill "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
-
 # ================================================================================
-# Run 2: fullscreen, screenshots, Alt+Enter and mute on 1280 x 1024
+# Run 2: fullscreen, screenshots, Alt+Enter and mute on 1280 x 1024, on a
+# screen of its own
 start_display
 start_run square
 
 # --- 2. F11 and F12 in fullscreen ------------------------------------------------
 tap F11
-check "2. F11: the window fills the 1280 x 1024 screen, the picture 1280 x 960 between bars above and below" \
+expect "2. F11: the window fills the 1280 x 1024 screen, the picture 1280 x 960 between bars above and below" \
   shown 1280 1024 0 0 square-fullscreen letterboxed 1280 1024 0 32 1280 960
 
-# shot_saved N W H: within 3 s the log says where the Nth screenshot went:
+# shot_saved N W H: the log says where the Nth screenshot went (waited for):
 # in the pictures folder, named for the game and the time, W x H, not black.
 shot_saved() {
-  local deadline=$(($(now_ms) + 3000))
+  local deadline=$(($(now_ms) + 20000))
   shot_file=""
   while [ -z "$shot_file" ] && [ "$(now_ms)" -lt "$deadline" ]; do
     sleep 0.1
@@ -277,47 +182,77 @@ shot_saved() {
     [ "$(size_of "$shot_file")" = "${2}x${3}" ] && [ "$lit" -ge 2000 ]
 }
 tap F12
-check "2. F12 in fullscreen saves the picture without the bars" shot_saved 1 1280 960
+expect "2. F12 in fullscreen saves the picture without the bars" shot_saved 1 1280 960
 
 tap F11
-check "2. F11 again: the 1024 x 768 window centred at (128, 128), the start screen going on in it" \
-  shown 1024 768 128 128 square-back is_title
+expect "2. F11 again: the 1024 x 768 window centred at (128, 128), the start screen going on in it" \
+  shown 1024 768 128 128 square-back windowed is_title
 
 # --- 3. Alt+Enter on the story screen ----------------------------------------------
 tap Return
-check "3. ENTER after the switches: the story screen" poll square-story 2000 is_story
+expect "3. ENTER after the switches: the story screen" poll square-story 10 windowed is_story
 tap alt+Return
-check "3. Alt+Enter: fullscreen" wait_geometry 1280 1024 0 0
+expect "3. Alt+Enter: fullscreen" await_geometry 1280 1024 0 0
 sleep 0.5
 tap alt+Return
 sleep 0.5
-check "3. Alt+Enter again: the window, and still the story screen (the game heard no ENTER)" \
-  shown 1024 768 128 128 square-story-again is_story
+expect "3. Alt+Enter again: the window, and still the story screen (the game heard no ENTER)" \
+  shown 1024 768 128 128 square-story-again windowed is_story
 tap Return
-player_from=-1
-check "3. ENTER: room 0" poll square-room0 2000 is_play
-start_x=$player_from
+player_from=-1 player_to=-1
+expect "3. ENTER: room 0" poll square-room0 10 windowed player_in_play
+start_x=$player_from start_to=$player_to
 
 # --- 4. A key held across a switch --------------------------------------------------
-# D held 0.4 s, then F11 with D still held for 1.2 s: the game hears D go up
-# at the switch and the player stops after some 9 cells (walking on for all
-# 1.6 s takes him over 40).
+# D goes down, then F11 with D still held: the game hears D go up at the
+# switch, so the player walks until then and stands still after it, however
+# long D stays down. Two fullscreen shots a second apart, D held all along,
+# show him in the same place: the player's glyphs on rows 9 to 11 of the
+# picture, columns 3 on (scaled by 1.25, below the bar of 32 px). A ghost
+# drifting near moves one edge of what is lit there, never both; walking
+# on, the player would move both by many cells.
+player_x_fullscreen() {
+  area "$shots/$1.png" 45 $((32 + 9 * 125 / 4)) 1140 $((3 * 125 / 4))
+  measured="lit px on rows 9-11 of the fullscreen picture: $lit from x = $xmin to $xmax"
+  [ "$lit" -ge 100 ]
+}
+# near A B: A and B are within 4 px (the legs' animation).
+near() { [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 - $2)) -le 4 ] && [ $(($2 - $1)) -le 4 ]; }
 xdotool keydown d
 sleep 0.4
 tap F11
-sleep 1.2
+if shown 1280 1024 0 0 square-held-1 player_x_fullscreen; then
+  sleep 0.3
+  shoot square-held-1
+  player_x_fullscreen square-held-1
+  first="$xmin $xmax"
+  sleep 1
+  shoot square-held-2
+  player_x_fullscreen square-held-2
+  read -r x0 x1 <<<"$first"
+  if near "$x0" "$xmin" || near "$x1" "$xmax"; then
+    pass "4. D held across F11: the player stands still after the switch (x = $x0-$x1, then $xmin-$xmax px a second later)"
+  else
+    fail "4. D held across F11: the player walked on after the switch, x = $x0-$x1, then $xmin-$xmax px a second later"
+  fi
+else
+  fail "4. after D and F11: $measured"
+fi
 xdotool keyup d
 sleep 0.3
 tap F11
-if shown 1024 768 128 128 square-walked is_play; then
+if shown 1024 768 128 128 square-walked windowed player_in_play; then
+  # A ghost near him moves one edge of what is lit; the other tells the walk.
   walked=$(((player_from - start_x) / 12))
-  if [ "$start_x" -ge 0 ] && [ "$walked" -ge 3 ] && [ "$walked" -le 16 ]; then
-    pass "4. D held across F11 walks only until the switch: $walked cells"
+  walked_to=$(((player_to - start_to) / 12))
+  [ "$walked_to" -gt "$walked" ] && walked=$walked_to
+  if [ "$start_x" -ge 0 ] && [ "$walked" -ge 3 ]; then
+    pass "4. before the switch D walked the player $walked cells right"
   else
-    fail "4. D held across F11: the player went from x = $start_x to x = $player_from px ($walked cells)"
+    fail "4. D before the switch: the player went from x = $start_x-$start_to to x = $player_from-$player_to px"
   fi
 else
-  fail "4. after D across F11: $measured"
+  fail "4. back in the window after D across F11: $measured"
 fi
 tap F12
 shoot square-beside-f12
@@ -337,27 +272,27 @@ else
 fi
 
 # --- 5. Mute ----------------------------------------------------------------------------
+# Each stretch of the mix is taken once the log says the game heard the key.
 read -r before_len _ < <(wav_snapshot before-mute)
 tap m
-sleep 0.3
+await_log "Sound off" || fail "5. M: the log never says \"Sound off\""
 read -r muted_from _ < <(wav_snapshot muted-from)
 sleep 1.5
 read -r muted_to _ < <(wav_snapshot muted-to)
 tap m
-sleep 0.3
+await_log "Sound on" || fail "5. M again: the log never says \"Sound on\""
 read -r loud_from _ < <(wav_snapshot loud-from)
 sleep 1.5
 read -r loud_to _ < <(wav_snapshot loud-to)
-if [ "$(logged "Sound off")" = 1 ] && [ "$(logged "Sound on")" = 1 ]; then
+if [ "$(log_count "Sound off")" = 1 ] && [ "$(log_count "Sound on")" = 1 ]; then
   pass "5. M, M: the log says \"Sound off\", then \"Sound on\""
 else
-  fail "5. M, M: \"Sound off\" $(logged "Sound off") times, \"Sound on\" $(logged "Sound on") times in the log"
+  fail "5. M, M: \"Sound off\" $(log_count "Sound off") times, \"Sound on\" $(log_count "Sound on") times in the log"
 fi
 
 # --- 6. Back to the title, and out ------------------------------------------------------
 tap q
-sleep 4
-if poll square-title-again 4000 is_title; then
+if poll square-title-again 30 windowed is_title; then
   quit_from_title "run 2"
 else
   fail "6. Q in play did not lead back to the start screen: $measured"
@@ -376,19 +311,11 @@ else
 fi
 
 alarming=$(log_messages "$log" | grep -iE 'error|fail|unable|cannot|could not|warning' | head -n3)
-if [ -z "$alarming" ] && [ "$(logged "Fullscreen on")" = 3 ] && [ "$(logged "Fullscreen off")" = 3 ]; then
+if [ -z "$alarming" ] && [ "$(log_count "Fullscreen on")" = 3 ] && [ "$(log_count "Fullscreen off")" = 3 ]; then
   pass "6. the log: \"Fullscreen on\" and \"Fullscreen off\" 3 times each, nothing alarming"
 else
-  fail "6. the log: \"Fullscreen on\" $(logged "Fullscreen on"), \"Fullscreen off\" $(logged "Fullscreen off") times${alarming:+; $alarming}"
+  fail "6. the log: \"Fullscreen on\" $(log_count "Fullscreen on"), \"Fullscreen off\" $(log_count "Fullscreen off") times${alarming:+; $alarming}"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  for file in "$scratch"/*.stderr; do
-    echo "--- $file" >&2
-    head -n 20 "$file" >&2
-  done
-  echo "screenshots: set QV_E2E_SHOTS=FOLDER to keep them" >&2
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+[ "$failures" = 0 ] || echo "screenshots: set QV_E2E_SHOTS=FOLDER to keep them" >&2
+finish "$scratch"/*.stderr

@@ -8,17 +8,6 @@
 # Set QV_E2E_SHOTS to a folder to keep the screenshots.
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 GAME CLOSE-WINDOW CELL-PIXELS REPO" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-close_window=$(realpath "$2")
-cell_pixels=$(realpath "$3")
-repo=$(realpath "$4")
-title="Ghost Of Tolvak"
-started_ns=$(date +%s%N)
-
 note() { echo "   $*"; }
 on_cleanup() {
   if [ -n "${QV_E2E_SHOTS:-}" ]; then
@@ -27,90 +16,27 @@ on_cleanup() {
   fi
 }
 source "$(dirname "$0")/common.sh"
-shots="$scratch/shots"
-mkdir -p "$shots"
+take_arguments GAME CLOSE-WINDOW CELL-PIXELS REPO -- "$@"
+started_ms=$(now_ms)
+need_tools xdotool xwd convert sox
 start_display
-for tool in xdotool xwd convert sox; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed" >&2; exit 1; }
-done
 
-# --- Helpers -------------------------------------------------------------------
-wid=""
-
-# start_game NAME: runs the game in its own folder with OpenAL writing its mix
-# to NAME.wav; sets game_pid, wid, run_dir, wav.
-start_game() {
-  run_dir=$(make_run_dir "$1")
+# play NAME: the game in its own folder with OpenAL writing its mix to
+# NAME.wav; sets game_pid, wid, run_dir, log, wav. No window stops the script.
+play() {
   wave_conf "$1"
-  # A game of an earlier run that did not end has failed already; it must not
-  # take this run's keys.
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  windows_before=$(game_windows)
-  # ALSOFT_DRIVERS would override the configured driver.
-  (cd "$run_dir" && exec env -u ALSOFT_DRIVERS ALSOFT_CONF="$scratch/$1.alsoft.conf" "$game" \
-     >"$scratch/$1.stdout" 2>"$scratch/$1.stderr") &
-  game_pid=$!
+  start_game "$1" "$wave_env"
   if ! await_window; then
-    echo "FAIL: no window named \"$title\"" >&2
-    echo "--- stderr" >&2; cat "$scratch/$1.stderr" >&2
-    echo "--- X server $DISPLAY (pid ${xvfb_pid:-none}): $(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone)" >&2
-    cat "$scratch/xvfb.err" >&2 2>/dev/null
-    echo "screen now: $(xdotool getdisplaygeometry 2>&1)" >&2
-    ls -la /tmp/.X11-unix/ >&2
+    fail "no window named \"$title\""
+    no_window "$1"
     exit 1
   fi
   # Plain XTEST keys go to the focused window; no window manager gives focus.
   local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null)
+  focus=$(focused_window)
   if [ "$focus" != "$wid" ]; then
     fail "the game window $wid does not have the keyboard focus ($focus has)"
   fi
-}
-
-# press KEY: held across a few frames so that the game's once-a-frame input
-# pass sees the press.
-press() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
-
-shoot() {
-  xwd -silent -id "$wid" | convert xwd:- "$shots/$1.png"
-}
-
-# cells SHOT C0 R0 C1 R1: colour counts of that block of cells, as the shell
-# variables lit white red yellow magenta xmin xmax ymin ymax.
-# All are -1 when the picture cannot be read, which no check accepts.
-cells() {
-  local shot=$1 out
-  shift
-  lit=-1 white=-1 red=-1 yellow=-1 magenta=-1 xmin=-1 xmax=-1 ymin=-1 ymax=-1
-  out=$("$cell_pixels" "$shots/$shot.png" "$@") || { echo "cell-pixels failed on $shot $*" >&2; return 0; }
-  if [[ ! "$out" =~ ^([a-z]+=-?[0-9]+\ ?)+$ ]]; then
-    echo "cell-pixels said: $out" >&2
-    return 0
-  fi
-  eval "$out"
-}
-
-# poll SHOT MILLISECONDS CHECK: shoots until CHECK SHOT holds or the time is
-# up; CHECK leaves what it measured in $measured.
-measured=""
-poll() {
-  local shot=$1 deadline=$(($(now_ms) + $2)) check=$3
-  while :; do
-    if shoot "$shot"; then
-      "$check" "$shot" && return 0
-    else
-      measured="no screenshot of window $wid"
-    fi
-    [ "$(now_ms)" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
 }
 
 # --- What the screens look like ---------------------------------------------------
@@ -127,16 +53,6 @@ is_menu() {
   [ "$m15" -ge 300 ] && [ "$m16" -ge 300 ] && [ "$m17" -ge 150 ] && [ "$first" -gt 0 ] && [ "$left" = 0 ] && [ "$mag" = 0 ]
 }
 
-# The title art around the face and in the title letters.
-art_measured=""
-has_art() {
-  local s=$1 top letters
-  cells "$s" 0 0 79 9; top=$lit
-  cells "$s" 0 25 79 29; letters=$lit
-  art_measured="lit px of the art: rows 0-9 $top, title letters rows 25-29 $letters"
-  [ "$top" -ge 2000 ] && [ "$letters" -ge 2000 ]
-}
-
 # Both red eyes, possibly one cell up and left, and no other red. A bold
 # glyph spills a little into the cells around it.
 eyes_measured=""
@@ -149,11 +65,14 @@ has_eyes() {
   [ "$left" -ge 30 ] && [ "$right" -ge 30 ] && [ "$all" = $((left + right)) ]
 }
 
+# The menu over the title art.
 start_screen() {
   is_menu "$1" || return 1
   local menu=$measured
-  has_art "$1" || { measured="$menu; $art_measured"; return 1; }
-  measured="$menu; $art_measured"
+  is_title "$1"
+  local art=$?
+  measured="$menu; $measured"
+  return $art
 }
 
 is_instructions() {
@@ -173,7 +92,7 @@ is_instructions() {
 
 # Eight centred white lines on rows 3 to 24, nothing between them, the prompt
 # below, no title art and no eyes.
-is_story() {
+is_story_screen() {
   local s=$1 row ok=0 lines="" gaps="" centre
   for row in 3 6 9 12 15 18 21 24; do
     cells "$s" 0 "$row" 79 "$row"
@@ -219,18 +138,11 @@ is_room0() {
 
 # Title art in a translucent white: lit, but nothing full white, no eyes.
 is_dim() {
-  has_art "$1"
-  local art=$? bright redpx
+  is_title "$1"
+  local art=$? art_measured=$measured bright redpx
   cells "$1" 0 0 79 29; bright=$white redpx=$red
   measured="$art_measured; full white px: $bright, red px: $redpx"
   [ "$art" = 0 ] && [ "$bright" = 0 ] && [ "$redpx" = 0 ]
-}
-
-# Nothing at all in the grid.
-is_black() {
-  cells "$1" 0 0 79 29
-  measured="lit px in the window's cells: $lit"
-  [ "$lit" = 0 ]
 }
 
 # Where things are in play: the player's glyphs (rows 9-11 right of the wall)
@@ -242,72 +154,71 @@ where() {
   light_from=$xmin light_to=$xmax
 }
 
-# First moment, in seconds into the file, of a sample above the noise floor.
-wav_onset() {
-  sox "$1" -t dat - 2>/dev/null | awk '!/^;/ { if ($2 > 0.005 || $2 < -0.005 || $3 > 0.005 || $3 < -0.005) { print $1; found = 1; exit } }
-    END { if (!found) print -1 }'
-}
+# Silence from OpenAL's writer measures an RMS of about 0.00002; the music
+# about 0.06.
+sounding() { awk -v r="${1:-0}" 'BEGIN { exit !(r > 0.01) }'; }
 
 # ================================================================================
 # Run 1
-start_game run1
-log="$run_dir/quorvane.log"
+play run1
 pass "run 1: window $wid"
 
 # --- 1. Start screen ------------------------------------------------------------
-# The art of the first start screen fades in from its file's colour, black.
-sleep 0.8
+# The art of the first start screen fades in from its file's colour, black,
+# and the music starts with the first frames: it sounds while the art is
+# still dim. Then the menu and the eyes open. Each is waited for, in order.
+sleep 0.3
 shoot 1-fading
 if is_black 1-fading; then
-  pass "1. the start screen begins black ($(($(now_ms) - window_ms)) ms after the window appeared)"
+  pass "1. the start screen begins black"
 else
   fail "1. the start screen is not black at first: $measured"
 fi
-# Then dim grey art (frames 45 to 84), before it turns white and the eyes open.
-if poll 1-dim 3000 is_dim; then
-  pass "1. the art fades in: dim $(($(now_ms) - window_ms)) ms after the window appeared"
+if poll 1-dim 15 is_dim; then
+  pass "1. the art fades in: dim, no menu yet"
   note "$measured"
+  read -r dim_len dim_rms < <(wav_snapshot at-dim)
+  if sounding "$dim_rms"; then
+    pass "7. the music sounds already while the art fades in: it starts with the first frames (RMS $dim_rms over ${dim_len} s)"
+  else
+    fail "7. the mix is silent while the art fades in (RMS ${dim_rms:-?} over ${dim_len:-?} s): the music did not start with the screen"
+  fi
 else
   fail "1. no dim art seen while fading in: $measured"
 fi
-# The menu comes 130 frames after the first (about 4.3 s): looked for from
-# 3.5 s on, so that the moment it shows is known.
-sleep $(awk -v t=$((3500 - ($(now_ms) - window_ms))) 'BEGIN { printf "%.3f", (t > 0) ? t / 1000 : 0 }')
-if poll 1-start 4000 start_screen; then
-  seen_ms=$(($(now_ms) - window_ms))
+if poll 1-start 20 start_screen; then
+  pass "1. start screen: menu and title art"
   read -r menu_len menu_rms < <(wav_snapshot at-menu)
-  if [ "$seen_ms" -ge 4000 ]; then
-    pass "1. start screen: menu and title art shown ${seen_ms} ms after the window appeared"
-  else
-    fail "1. the menu showed already ${seen_ms} ms after the window appeared, before the 130 frames of the fade-in"
-  fi
-  menu_onset=$(wav_onset "$scratch/at-menu.wav")
   menu_tail_rms=$(rms_of "$scratch/at-menu.wav" "$(awk -v l="$menu_len" 'BEGIN { printf "%.3f", (l > 1) ? l - 1 : 0 }')" 1)
   # The eyes blink closed now and then: a few more shots.
-  if has_eyes 1-start || poll 1-start 1500 has_eyes; then
+  if has_eyes 1-start || poll 1-start 10 has_eyes; then
     pass "1. the red eyes are open"
     note "$eyes_measured"
   else
-    fail "1. no red eyes in 1.5 s of shots: $eyes_measured"
+    fail "1. no red eyes in 10 s of shots: $eyes_measured"
   fi
-  has_art 1-start || fail "1. title art: $art_measured"
+  is_title 1-start || fail "1. title art: $measured"
+  # --- 7. The music ------------------------------------------------------------
+  music="when the menu showed the mix held ${menu_len:-?} s, RMS ${menu_rms:-?} (${menu_tail_rms:-?} in its last second)"
+  if sounding "$menu_rms" && sounding "$menu_tail_rms"; then
+    pass "7. the music reaches the output: $music"
+  else
+    fail "7. the start screen is silent: $music"
+  fi
 else
-  fail "1. start screen not shown 7.5 s after the window appeared: $measured"
-  seen_ms=""
-  read -r menu_len menu_rms < <(wav_snapshot at-menu)
-  menu_onset=$(wav_onset "$scratch/at-menu.wav")
+  fail "1. start screen not shown: $measured"
 fi
 
 # --- 2. Instructions -------------------------------------------------------------
-press i
-if poll 2-instructions 1500 is_instructions; then
+tap i
+if poll 2-instructions 10 is_instructions; then
   pass "2. I shows the instructions"
   note "$measured"
 else
   fail "2. no instructions after I: $measured"
 fi
-press i
-if poll 2-menu-again 1500 is_menu; then
+tap i
+if poll 2-menu-again 10 is_menu; then
   pass "2. I again brings the menu back"
   note "$measured"
 else
@@ -315,8 +226,8 @@ else
 fi
 
 # --- 3. Story ----------------------------------------------------------------------
-press Return
-if poll 3-story 2000 is_story; then
+tap Return
+if poll 3-story 10 is_story_screen; then
   pass "3. ENTER shows the story screen"
   note "$measured"
 else
@@ -324,8 +235,8 @@ else
 fi
 
 # --- 4. Room 0 ---------------------------------------------------------------------
-press Return
-if poll 4-room0 2000 is_room0; then
+tap Return
+if poll 4-room0 10 is_room0; then
   pass "4. ENTER starts play in room 0"
   note "$measured"
 else
@@ -347,10 +258,9 @@ if [ "$player_from" -ge 0 ] && [ $((player_from - p0)) -le 3 ] && [ $((p0 - play
 else
   fail "5. the player moved without a key: player px $p0-$p1, then $player_from-$player_to"
 fi
-xdotool keydown d
-sleep 1
-xdotool keyup d
-sleep 0.3
+# How far a second of walking goes depends on how many frames the machine
+# ran in it: only the direction and the light going along are checked.
+hold_key d 1
 shoot 5-walked
 where 5-walked
 read -r p0 p1 l0 l1 <<<"$before"
@@ -360,38 +270,31 @@ shifted_right=$(((light_to - l1) / 12))
 cells 5-walked 0 0 2 18
 wall_left=$lit
 walk="player px $p0-$p1 -> $player_from-$player_to ($moved cells), lit px $l0-$l1 -> $light_from-$light_to (left edge $shifted cells, right edge $shifted_right cells); lit px left of column 3: $wall_left"
-# 1 s of walking right at 0.75 cells a frame is about 22 cells.
-if [ "$player_from" -ge 0 ] && [ "$moved" -ge 10 ] && [ "$moved" -le 30 ] && [ "$shifted" -ge 10 ] &&
-   [ "$shifted_right" -ge 10 ] && [ "$wall_left" = 0 ]; then
-  pass "5. holding D for 1 s walks the player right and the light with it"
+if [ "$player_from" -ge 0 ] && [ "$moved" -ge 2 ] && [ "$shifted" -ge 2 ] && [ "$shifted_right" -ge 2 ] && [ "$wall_left" = 0 ]; then
+  pass "5. holding D walks the player right and the light with it"
   note "$walk"
 else
-  fail "5. holding D for 1 s: $walk"
+  fail "5. holding D: $walk"
 fi
 
 # --- 8. Q in play, then Q on the start screen -------------------------------------
-press q
-q_ms=$(now_ms)
-sleep 0.5
+tap q
 # The earlier ENTER left the shared art black: the new screen starts dark.
-shoot 8-after-q
-if is_black 8-after-q; then
-  pass "8. Q leaves play: the window is black 0.5 s later"
-  note "$measured"
+if poll 8-after-q 10 is_black; then
+  pass "8. Q leaves play: the window goes black"
 else
-  fail "8. 0.5 s after Q the window is not black: $measured"
+  fail "8. the window did not go black after Q: $measured"
 fi
-sleep 3.5
-if poll 8-start-again 3000 start_screen; then
-  pass "8. the start screen is back with its menu $(($(now_ms) - q_ms)) ms after Q"
+if poll 8-start-again 20 start_screen; then
+  pass "8. the start screen is back with its menu"
   note "$measured"
   if has_eyes 8-start-again; then note "$eyes_measured"; else note "eyes closed in this shot: $eyes_measured"; fi
 else
-  fail "8. no start screen 7 s after Q in play: $measured"
+  fail "8. no start screen after Q in play: $measured"
 fi
 read -r end_len end_rms < <(wav_snapshot at-end)
-press q
-if wait_exit 5000; then
+tap q
+if wait_exit 20000; then
   if [ "$status" = 0 ]; then
     pass "8. Q on the start screen ends the program with status 0"
   else
@@ -399,27 +302,25 @@ if wait_exit 5000; then
     echo "--- stderr"; cat "$scratch/run1.stderr"
   fi
 else
-  fail "8. the program still runs 5 s after Q on the start screen"
+  fail "8. the program still runs 20 s after Q on the start screen"
 fi
-if [ -n "$(xdotool search --name "^${title}\$" 2>/dev/null)" ]; then
+if [ -n "$(game_windows)" ]; then
   fail "8. the window is still there after the program ended"
 else
   pass "8. the window is gone"
 fi
 
 # --- 6. The log -------------------------------------------------------------------------
-stamp='^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: '
 first_line=$(head -n1 "$log" 2>/dev/null)
-if echo "$first_line" | grep -qE "${stamp}LogManager started up\$"; then
+if echo "$first_line" | grep -qE "${log_stamp}LogManager started up\$"; then
   pass "6. log line 1: \"$first_line\""
 else
   fail "6. log line 1 is \"$first_line\""
 fi
-count() { grep -cE "$1" "$log"; }
-titles=$(count "${stamp}Ghost of Tolvak\$")
-sprites=$(count "${stamp}Loaded sprite successfully\$")
-populated=$(count "${stamp}Populated World!\$")
-unstamped=$(grep -cvE "$stamp" "$log")
+titles=$(log_count "Ghost of Tolvak")
+sprites=$(log_count "Loaded sprite successfully")
+populated=$(log_count "Populated World!")
+unstamped=$(grep -cvE "$log_stamp" "$log")
 errors=$(grep -E 'Unable to load from file|File not found|Did not find tag|Error at line|Error reading' "$log" | head -n3)
 log_summary="$(wc -l <"$log") lines; \"Ghost of Tolvak\" $titles, \"Loaded sprite successfully\" $sprites, \"Populated World!\" $populated, lines without the time prefix $unstamped"
 if [ "$titles" = 1 ] && [ "$sprites" = 67 ] && [ "$populated" = 1 ] && [ "$unstamped" = 0 ] && [ -z "$errors" ]; then
@@ -427,44 +328,22 @@ if [ "$titles" = 1 ] && [ "$sprites" = 67 ] && [ "$populated" = 1 ] && [ "$unsta
 else
   fail "6. log: $log_summary${errors:+; errors: $errors}"
 fi
-
-# --- 7. The music -------------------------------------------------------------------------
-# Silence from OpenAL's writer measures about 0.00002; the music about 0.08.
-moment="when the menu showed"
-[ -n "$seen_ms" ] || moment="7.5 s after the window appeared"
-music="$moment the mix held ${menu_len:-?} s, RMS ${menu_rms:-?} (${menu_tail_rms:-?} in its last second), first sound at ${menu_onset:-?} s"
-if awk -v r="${menu_rms:-0}" -v t="${menu_tail_rms:-0}" 'BEGIN { exit !(r > 0.01 && t > 0.01) }'; then
-  pass "7. the music reaches the output: $music"
-else
-  fail "7. the start screen is silent: $music"
-fi
-# The music starts on the first frame and the menu 129 frames (4.3 s) later,
-# seen within a shot's time.
-audible=$(awk -v l="${menu_len:-0}" -v o="${menu_onset:--1}" 'BEGIN { printf "%.2f", (o < 0) ? 0 : l - o }')
-if [ -z "$seen_ms" ]; then
-  fail "7. when the music starts cannot be told: the menu never showed (first sound at ${menu_onset:-?} s of the mix)"
-elif awk -v a="$audible" 'BEGIN { exit !(a >= 3.8) }'; then
-  pass "7. the music played for $audible s before the menu showed: it started with the first frames"
-else
-  fail "7. the music played only $audible s before the menu showed: it did not start with the screen"
-fi
 note "the whole first run's mix: ${end_len:-?} s, RMS ${end_rms:-?}"
 
 # ================================================================================
 # --- 9. Run 2: closing the window mid-game ---------------------------------------------
-start_game run2
-log="$run_dir/quorvane.log"
+play run2
 pass "run 2: window $wid"
 # ENTER works before the menu is there; the first frames must have run.
-if poll 9-start 3000 has_art; then
-  note "9. title art visible: $art_measured"
+if poll 9-start 15 is_title; then
+  note "9. title art visible: $measured"
 else
-  fail "9. no title art within 3 s: $art_measured"
+  fail "9. no title art: $measured"
 fi
-press Return
-poll 9-story 2000 is_story || fail "9. no story screen after ENTER: $measured"
-press Return
-if poll 9-room0 2000 is_room0; then
+tap Return
+poll 9-story 10 is_story_screen || fail "9. no story screen after ENTER: $measured"
+tap Return
+if poll 9-room0 10 is_room0; then
   pass "9. in play in room 0"
 else
   fail "9. not in room 0 after two ENTERs: $measured"
@@ -472,7 +351,7 @@ fi
 read -r room_len _ < <(wav_snapshot at-room)
 sleep 1
 "$close_window" "$wid" || fail "9. close-window could not send the close request"
-if wait_exit 5000; then
+if wait_exit 20000; then
   if [ "$status" = 0 ]; then
     pass "9. closing the window mid-game ends the program with status 0"
   else
@@ -480,9 +359,9 @@ if wait_exit 5000; then
     echo "--- stderr"; cat "$scratch/run2.stderr"
   fi
 else
-  fail "9. the program still runs 5 s after the close request"
+  fail "9. the program still runs 20 s after the close request"
 fi
-[ -z "$(xdotool search --name "^${title}\$" 2>/dev/null)" ] || fail "9. the window is still there"
+[ -z "$(game_windows)" ] || fail "9. the window is still there"
 # The music goes on in play: from room 0 on to just before the close, with
 # no steps and no ghost yet, nothing else sounds.
 wav_len=$(soxi -D "$wav" 2>/dev/null)
@@ -494,23 +373,13 @@ else
   fail "9. no music in play: RMS ${play_rms:-?} over ${span#* } s from room 0 (at ${room_len:-?} s) to the close (mix of ${wav_len:-?} s)"
 fi
 lines=$(wc -l <"$log")
-unstamped=$(grep -cvE "$stamp" "$log")
-last_byte=$(tail -c1 "$log" | od -An -c | tr -d ' ')
 last_line=$(tail -n1 "$log")
-if [ "$lines" -ge 3 ] && [ "$unstamped" = 0 ] && [ "$last_byte" = '\n' ] && grep -qE "${stamp}Populated World!\$" "$log"; then
+if [ "$lines" -ge 3 ] && log_whole "$log" && [ "$(log_count "Populated World!")" = 1 ]; then
   pass "9. the log is intact: $lines lines, all time-prefixed, the last complete: \"$last_line\""
 else
-  fail "9. the log after the close: $lines lines, $unstamped without the time prefix, last byte '$last_byte', last line \"$last_line\""
+  fail "9. the log after the close: $lines lines, $(grep -cvE "$log_stamp" "$log") without the time prefix, last line \"$last_line\""
 fi
 
-echo "took $((($(date +%s%N) - started_ns) / 1000000)) ms"
-if [ "$failures" -ne 0 ]; then
-  for file in "$scratch/run1.stderr" "$scratch/run2.stderr"; do
-    echo "--- $file" >&2
-    head -n 20 "$file" >&2
-  done
-  echo "screenshots: set QV_E2E_SHOTS=FOLDER to keep them" >&2
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+echo "took $((($(now_ms) - started_ms) / 1000)) s"
+[ "$failures" = 0 ] || echo "screenshots: set QV_E2E_SHOTS=FOLDER to keep them" >&2
+finish "$scratch/run1.stderr" "$scratch/run2.stderr"

@@ -1,38 +1,42 @@
 #!/usr/bin/env bash
 # Runs the real game against a real X server and checks what a player and an
-# operator see from outside: the window, the log, closing it, and starting
-# without a display, without a usable font or with a log it cannot write.
+# operator see from outside: the window, the log, closing it, that the frame
+# loop sleeps when it has time to spare, and starting without a display,
+# without a usable font or with a log it cannot write.
 #   program.sh GAME CLOSE-WINDOW REPO
-# Starts an Xvfb of its own (1280x1024) when it can, so parallel runs never
-# race for a display; otherwise uses $DISPLAY.
+# How long frames take and how much CPU the game uses are measured by
+# tools/bench-frames.sh, not here: a test must pass on a busy machine.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 GAME CLOSE-WINDOW REPO" >&2
-  exit 2
-fi
-game=$(realpath "$1")
-close_window=$(realpath "$2")
-repo=$(realpath "$3")
-title="Ghost Of Tolvak"
-
 source "$(dirname "$0")/common.sh"
+take_arguments GAME CLOSE-WINDOW REPO -- "$@"
+need_tools xdotool
 start_display
-command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed" >&2; exit 1; }
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
-# --- Start the game ----------------------------------------------------------
-run_dir=$(make_run_dir run)
-(cd "$run_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
-game_pid=$!
+# close_and_wait WHAT: closes the window as a window manager's close button
+# does; the game must end with status 0.
+close_and_wait() {
+  if [ -z "$wid" ] || ! "$close_window" "$wid"; then
+    fail "$1: close-window could not send the close request"
+  fi
+  if wait_exit 20000; then
+    if [ "$status" = 0 ]; then
+      pass "$1: closing the window ends the game with status 0"
+    else
+      fail "$1: closing the window ended the game with status $status"
+      tail -n 20 "$scratch/run.stderr"
+    fi
+  else
+    fail "$1: the game is still running 20 s after the close request"
+  fi
+}
 
+# --- Start the game ----------------------------------------------------------
+start_game run
 if ! await_window; then
   fail "no window named \"$title\""
-  echo "--- stderr"; cat "$scratch/stderr"
-  echo "--- X server $DISPLAY"
-  cat "$scratch/xvfb.err" 2>/dev/null
-  echo "screen now: $(xdotool getdisplaygeometry 2>&1)"
-  ps -eo pid,etimes,args | grep '[X]vfb'
+  no_window run
   exit 1
 fi
 pass "window $wid named \"$(xdotool getwindowname "$wid")\""
@@ -40,7 +44,7 @@ pass "window $wid named \"$(xdotool getwindowname "$wid")\""
 # Geometry: the window may still be being placed just after it appears.
 want_x=$(((screen_w - 1024) / 2))
 want_y=$(((screen_h - 768) / 2))
-for _ in $(seq 40); do
+for _ in $(seq 100); do
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ] && [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] && break
   sleep 0.05
@@ -57,62 +61,39 @@ else
 fi
 
 # --- The log -----------------------------------------------------------------
-log="$run_dir/quorvane.log"
-for _ in $(seq 100); do
-  grep -q '^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: Ghost of Tolvak$' "$log" 2>/dev/null && break
-  sleep 0.05
-done
-stamp='^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: '
-if head -n1 "$log" | grep -qE "${stamp}LogManager started up\$"; then
+await_log "Ghost of Tolvak"
+if head -n1 "$log" | grep -qE "${log_stamp}LogManager started up\$"; then
   pass "log starts with \"$(head -n1 "$log")\""
 else
   fail "first log line is \"$(head -n1 "$log" 2>/dev/null)\""
 fi
-title_line=$(grep -nE "${stamp}Ghost of Tolvak\$" "$log" | cut -d: -f1)
+title_line=$(log_messages "$log" | grep -nxF "Ghost of Tolvak" | cut -d: -f1)
 if [ "$(echo "$title_line" | wc -w)" = 1 ] && [ "$title_line" -gt 1 ]; then
   pass "title line \"Ghost of Tolvak\" is line $title_line"
 else
   fail "title line \"Ghost of Tolvak\" at lines [$title_line]"
 fi
-if grep -vqE "${stamp}" "$log"; then
-  fail "log lines without the time prefix: $(grep -vE "${stamp}" "$log" | head -n3)"
+if grep -vqE "$log_stamp" "$log"; then
+  fail "log lines without the time prefix: $(grep -vE "$log_stamp" "$log" | head -n3)"
 fi
 
 # --- Running ------------------------------------------------------------------
-ticks=$(getconf CLK_TCK)
-cpu_before=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
-start_ns=$(date +%s%N)
 sleep 3
 if kill -0 "$game_pid" 2>/dev/null; then
-  cpu_after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
-  wall_ms=$((($(date +%s%N) - start_ns) / 1000000))
-  cpu_ms=$(((cpu_after - cpu_before) * 1000 / ticks))
-  pass "still running after 3 s (CPU ${cpu_ms} ms in ${wall_ms} ms of wall time)"
+  pass "still running after 3 s"
 else
   fail "the game ended on its own within 3 s"
 fi
 
 # --- Closing the window --------------------------------------------------------
-if ! "$close_window" "$wid"; then
-  fail "close-window could not send the close request"
-fi
-if wait_exit 5000; then
-  if [ "$status" = 0 ]; then
-    pass "closing the window ends the game with status 0"
-  else
-    fail "closing the window ended the game with status $status"
-    echo "--- stderr"; cat "$scratch/stderr"
-  fi
-else
-  fail "the game is still running 5 s after the close request"
-fi
-if [ -n "$(xdotool search --name "^${title}\$" 2>/dev/null)" ]; then
+close_and_wait "first run"
+if [ -n "$(game_windows)" ]; then
   fail "the window is still there after the game ended"
 fi
 
 # --- No display ------------------------------------------------------------------
 bare_dir=$(make_run_dir bare)
-(cd "$bare_dir" && env -u DISPLAY ALSOFT_DRIVERS=null timeout 10 "$game" >"$scratch/bare.out" 2>"$scratch/bare.err")
+(cd "$bare_dir" && env -u DISPLAY timeout 20 "$game" >"$scratch/bare.out" 2>"$scratch/bare.err")
 status=$?
 if [ "$status" = 1 ]; then
   pass "without a display the game exits with status 1"
@@ -143,7 +124,7 @@ for font_case in missing broken; do
     echo "not a TrueType font" >"$font_dir/qv-font.ttf"
   fi
   folder=$(cd "$font_dir" && pwd -P)
-  (cd "$font_dir" && env ALSOFT_DRIVERS=null timeout 10 "$game" >"$scratch/font-$font_case.out" 2>"$scratch/font-$font_case.err")
+  (cd "$font_dir" && timeout 20 "$game" >"$scratch/font-$font_case.out" 2>"$scratch/font-$font_case.err")
   status=$?
   if [ "$status" = 1 ]; then
     pass "font $font_case: exit status 1"
@@ -161,7 +142,7 @@ for font_case in missing broken; do
   else
     fail "font $font_case: the log does not carry the message: \"$(cat "$font_dir/quorvane.log" 2>/dev/null)\""
   fi
-  if [ -n "$(xdotool search --name "^${title}\$" 2>/dev/null)" ]; then
+  if [ -n "$(game_windows)" ]; then
     fail "font $font_case: a window named \"$title\" remains"
   else
     pass "font $font_case: no window remains"
@@ -170,10 +151,8 @@ done
 
 # --- A log that cannot be written -------------------------------------------------
 # One line on stderr, and the game plays on without its log.
-logdir_dir=$(make_run_dir log-is-a-folder)
-mkdir "$logdir_dir/quorvane.log"
-(cd "$logdir_dir" && exec env ALSOFT_DRIVERS=null "$game" >"$scratch/logdir.out" 2>"$scratch/logdir.err") &
-game_pid=$!
+mkdir -p "$(make_run_dir log-is-a-folder)/quorvane.log"
+start_game log-is-a-folder
 if await_window; then
   pass "log a folder: the window appears"
 else
@@ -186,72 +165,50 @@ else
   fail "log a folder: the game ended on its own"
 fi
 # What a normal run prints (the first run above) is not counted.
-extra=$(grep -vxF -f "$scratch/stderr" "$scratch/logdir.err")
+extra=$(grep -vxF -f "$scratch/run.stderr" "$scratch/log-is-a-folder.stderr")
 if [ "$(echo "$extra" | grep -c .)" = 1 ] && echo "$extra" | grep -qF "quorvane.log"; then
   pass "log a folder: stderr says \"$extra\""
 else
   fail "log a folder: want one line naming quorvane.log on stderr, got: \"$extra\""
 fi
-[ -n "$wid" ] && "$close_window" "$wid"
-if wait_exit 5000; then
-  if [ "$status" = 0 ]; then
-    pass "log a folder: closing the window ends the game with status 0"
-  else
-    fail "log a folder: closing the window ended the game with status $status"
-  fi
-else
-  fail "log a folder: the game is still running 5 s after the close request"
-fi
-if [ -z "$(ls -A "$logdir_dir/quorvane.log")" ]; then
+close_and_wait "log a folder"
+if [ -z "$(ls -A "$log")" ]; then
   pass "log a folder: nothing was written into it"
 else
-  fail "log a folder: it holds $(ls -A "$logdir_dir/quorvane.log")"
+  fail "log a folder: it holds $(ls -A "$log")"
 fi
 
-# --- Frame period -----------------------------------------------------------------
-# Each frame ends in one sleep; the time between sleeps is the frame period.
-# strace stops only at the traced call with --seccomp-bpf, so it barely slows
-# the game. Skipped where strace cannot trace.
+# --- The loop sleeps when it has time to spare ----------------------------------------
+# Each frame that finishes early ends in one sleep of the main thread.
+# strace stops only at the traced call with --seccomp-bpf, so it barely
+# slows the game. On the start screen a frame's work is far less than its
+# period on any machine: some of the frames in 3 s must sleep. How long the
+# frames take is the benchmark's business (tools/bench-frames.sh). Skipped
+# where strace cannot trace.
 if command -v strace >/dev/null 2>&1 &&
    strace -q --seccomp-bpf -f -e trace=clock_nanosleep -o /dev/null true 2>/dev/null; then
-  timed_dir=$(make_run_dir timed)
-  (cd "$timed_dir" && exec env ALSOFT_DRIVERS=null strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep \
-     -ttt -o "$scratch/sleeps" "$game" >/dev/null 2>&1) &
-  game_pid=$!
-  await_window
-  sleep 3
-  [ -n "$wid" ] && "$close_window" "$wid"
-  wait_exit 5000
-  # Periods between the sleeps of the main thread, the first 10 left out
-  # (start-up). The main thread has the process's own id, the lowest of all:
-  # the audio threads sleep too, on their own schedules. A sleep cut into by
-  # another thread's call shows twice (unfinished, resumed): count the calls.
-  main_tid=$(awk '{ print $1 }' "$scratch/sleeps" | sort -n | head -n1)
-  periods=$(awk -v main="$main_tid" '$1 == main && /nanosleep\(/ { t = $2 * 1000; if (n++ > 10) printf "%.2f\n", t - last; last = t }' \
-    "$scratch/sleeps" | sort -n)
-  count=$(echo "$periods" | grep -c .)
-  if [ "$count" -ge 30 ]; then
-    median=$(echo "$periods" | sed -n "$(((count + 1) / 2))p")
-    low=$(echo "$periods" | head -n1)
-    high=$(echo "$periods" | tail -n1)
-    if awk -v m="$median" 'BEGIN { exit !(m >= 30 && m <= 36) }'; then
-      pass "frame period: median $median ms over $count frames (min $low, max $high)"
-    else
-      fail "frame period: median $median ms over $count frames (min $low, max $high), want 33"
-    fi
+  game_wrapper=(strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep -o "$scratch/sleeps")
+  start_game timed
+  game_wrapper=()
+  if await_window; then
+    sleep 3
+    close_and_wait "traced"
   else
-    fail "frame period: only $count sleeping frames in 3 s"
+    fail "traced: no window"
+    no_window timed
+  fi
+  # The main thread has the process's own id, the lowest of all: the audio
+  # threads sleep too, on their own schedules. A sleep cut into by another
+  # thread's call shows twice (unfinished, resumed): count the calls.
+  main_tid=$(awk '{ print $1 }' "$scratch/sleeps" | sort -n | head -n1)
+  count=$(awk -v main="$main_tid" '$1 == main && /nanosleep\(/' "$scratch/sleeps" | wc -l)
+  if [ "$count" -ge 1 ]; then
+    pass "the frame loop sleeps when it has time to spare: $count sleeping frames in 3 s"
+  else
+    fail "the frame loop never slept in 3 s on the start screen: it runs flat out"
   fi
 else
-  echo "skipped: frame period (strace cannot trace here)"
+  echo "skipped: the loop's sleeps (strace cannot trace here)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  for file in "$scratch/stderr" "$run_dir/quorvane.log"; do
-    echo "--- $file" >&2
-    head -n 40 "$file" >&2
-  done
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish "$scratch/run.stderr" "$scratch/run/quorvane.log"

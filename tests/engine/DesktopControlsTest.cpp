@@ -17,8 +17,10 @@
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
+#include "engine/AudioDevice.h"
 #include "engine/DesktopControls.h"
 #include "engine/EngineConstants.h"
+#include "engine/EventFocus.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
@@ -94,7 +96,7 @@ protected:
         });
     }
     void TearDown() override {
-        sf::Listener::setGlobalVolume(100.0f);
+        qv::AudioDevice::setMuted(false);
         qv::DesktopControls::setScreenshotPrefix("quorvane");
         FrameHarness::TearDown();
     }
@@ -239,6 +241,86 @@ TEST_F(Desktop, TheControlsKeysNeverReachTheGame) {
     EXPECT_EQ(step(), Seen{});
 }
 
+TEST_F(Desktop, LosingTheFocusReleasesTheHeldKeysAndIsHeardOnlyWithTheFocusPause) {
+    int focusLosses = 0;
+    qvtest::listenFor(qv::FOCUS_EVENT, [this, &focusLosses](const qv::Event& event) {
+        if (!static_cast<const qv::EventFocus&>(event).isGained()) {
+            ++focusLosses;
+            heard.push_back("focus lost");
+        }
+    });
+    for (const bool focusPause : {true, false}) {
+        SCOPED_TRACE(focusPause ? "focus pause on" : "focus pause off");
+        controls.setFocusPause(focusPause);
+        focusLosses = 0;
+        down(Keyboard::D);
+        EXPECT_EQ(step(), (Seen{key("KeyPressed", qv::KeyCode::D), key("KeyDown", qv::KeyCode::D)}));
+        sf::Event lost{};
+        lost.type = sf::Event::LostFocus;
+        input.queue(lost);
+        // The keys go up first, as if let go before the player looked away.
+        Seen released{key("KeyReleased", qv::KeyCode::D)};
+        if (focusPause) {
+            released.push_back("focus lost");
+        }
+        EXPECT_EQ(step(), released);
+        EXPECT_EQ(focusLosses, focusPause ? 1 : 0);
+        // Still held when the focus is back: not down until pressed again.
+        sf::Event gained{};
+        gained.type = sf::Event::GainedFocus;
+        input.queue(gained);
+        EXPECT_EQ(step(), Seen{});
+        up(Keyboard::D);
+        EXPECT_EQ(step(), Seen{}) << "its real release was told already";
+    }
+}
+
+TEST_F(Desktop, AFocusLostAndRegainedInOnePassIsNoLoss) {
+    // What a window made anew does at the fullscreen switch, with no window
+    // manager: the game must not pause for it, nor lose its held keys.
+    int focusLosses = 0;
+    qvtest::listenFor(qv::FOCUS_EVENT, [&focusLosses](const qv::Event& event) {
+        focusLosses += static_cast<const qv::EventFocus&>(event).isGained() ? 0 : 1;
+    });
+    down(Keyboard::D);
+    step();
+    for (const sf::Event::EventType type : {sf::Event::LostFocus, sf::Event::GainedFocus}) {
+        sf::Event event{};
+        event.type = type;
+        input.queue(event);
+    }
+    EXPECT_EQ(step(), (Seen{key("KeyDown", qv::KeyCode::D)}));
+    EXPECT_EQ(focusLosses, 0);
+    // Lost in one pass, back in the next: a loss.
+    sf::Event lost{};
+    lost.type = sf::Event::LostFocus;
+    input.queue(lost);
+    EXPECT_EQ(step(), (Seen{key("KeyReleased", qv::KeyCode::D)}));
+    EXPECT_EQ(focusLosses, 1);
+}
+
+TEST_F(Desktop, TheListenerHearsEachSwitchOfTheFullscreenAndTheSoundNotAScreenshot) {
+    int changes = 0;
+    controls.setChangeListener([&changes] { ++changes; });
+    struct Case {
+        Keyboard::Key key;
+        bool alt;
+        int changes;
+    };
+    const Case cases[] = {{Keyboard::F11, false, 1}, {Keyboard::Enter, true, 1}, {Keyboard::M, false, 1},
+                          {Keyboard::M, false, 1}, {Keyboard::F12, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("SFML key " + std::to_string(c.key));
+        changes = 0;
+        down(c.key, c.alt);
+        step();
+        up(c.key);
+        step();
+        EXPECT_EQ(changes, c.changes);
+    }
+    EXPECT_FALSE(qv::GraphicsManager::instance().isFullscreen());
+}
+
 TEST_F(Desktop, F12SavesThePictureOfThatVeryFrameInThePicturesFolder) {
     const fs::path pictures = fs::current_path() / "pictures";
     fs::create_directory(pictures);
@@ -357,13 +439,23 @@ TEST_F(Desktop, MuteSilencesTheMixWithoutStoppingOrStartingAnything) {
     qv::ResourceManager& resources = qv::ResourceManager::instance();
     ASSERT_EQ(resources.loadMusic("tune.wav", "tune"), 0);
     sf::Music& music = resources.findMusic("tune")->getMusic();
+    // Looped, so that a slow machine's waits never reach the tune's end.
+    music.setLoop(true);
     music.play();
-    const auto offsetAfter = [&music](int milliseconds) {
+    // Playing music moves on; stopped or paused music stands still. The
+    // limit only ends a wait for music that never moves.
+    const auto goesOn = [&music] {
         const sf::Time from = music.getPlayingOffset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return (music.getPlayingOffset() - from).asMilliseconds();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (music.getPlayingOffset() != from) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     };
-    ASSERT_GT(offsetAfter(300), 150) << "the music does not play (is ALSOFT_DRIVERS=null set?)";
+    ASSERT_TRUE(goesOn()) << "the music does not play (is ALSOFT_DRIVERS=null set?)";
 
     down(Keyboard::M);
     step();
@@ -372,7 +464,7 @@ TEST_F(Desktop, MuteSilencesTheMixWithoutStoppingOrStartingAnything) {
     EXPECT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
     EXPECT_EQ(logCount("Sound off"), 1);
     EXPECT_EQ(music.getStatus(), sf::Music::Playing);
-    EXPECT_GT(offsetAfter(300), 150);
+    EXPECT_TRUE(goesOn());
     EXPECT_FALSE(isPlaying("beep"));
 
     // The game's own stopping and starting go on as ever while muted.
@@ -389,7 +481,7 @@ TEST_F(Desktop, MuteSilencesTheMixWithoutStoppingOrStartingAnything) {
     EXPECT_EQ(sf::Listener::getGlobalVolume(), 100.0f);
     EXPECT_EQ(logCount("Sound on"), 1);
     EXPECT_EQ(music.getStatus(), sf::Music::Playing);
-    EXPECT_GT(offsetAfter(300), 150);
+    EXPECT_TRUE(goesOn());
     EXPECT_TRUE(isPlaying("beep"));
     music.stop();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/EngineConstants.h"
+#include "engine/EventFocus.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
 #include "engine/GameManager.h"
@@ -64,6 +65,9 @@ std::string describe(const qv::Event& event) {
         return std::string(mouseActionName(mouse.getMouseAction())) + " " +
                std::to_string(static_cast<int>(mouse.getMouseButton())) + " (" + std::to_string(at.getX()) + "," +
                std::to_string(at.getY()) + ")";
+    }
+    if (event.getType() == qv::FOCUS_EVENT) {
+        return static_cast<const qv::EventFocus&>(event).isGained() ? "focus gained" : "focus lost";
     }
     return event.getType();
 }
@@ -295,7 +299,7 @@ TEST_F(InputPass, MouseEventsCarryWindowPixelsAndHeldButtonsDesktopPixels) {
 
 TEST_F(InputPass, OtherWindowEventsAreDrainedAndIgnored) {
     for (sf::Event::EventType type :
-         {sf::Event::Resized, sf::Event::LostFocus, sf::Event::GainedFocus, sf::Event::TextEntered,
+         {sf::Event::Resized, sf::Event::TextEntered,
           sf::Event::MouseWheelScrolled, sf::Event::MouseButtonReleased, sf::Event::MouseEntered,
           sf::Event::MouseLeft, sf::Event::JoystickButtonPressed}) {
         sf::Event event{};
@@ -305,6 +309,16 @@ TEST_F(InputPass, OtherWindowEventsAreDrainedAndIgnored) {
     EXPECT_EQ(pass(), Seen{});
     EXPECT_TRUE(input.empty());
     EXPECT_FALSE(qv::GameManager::instance().getGameOver());
+}
+
+TEST_F(InputPass, FocusChangesReachTheWorldInArrivalOrderAmongTheKeys) {
+    for (sf::Event::EventType type : {sf::Event::LostFocus, sf::Event::GainedFocus}) {
+        sf::Event event{};
+        event.type = type;
+        input.queue(event);
+        input.queueKey(sf::Event::KeyPressed, Keyboard::P);
+    }
+    EXPECT_EQ(pass(), (Seen{"focus lost", key("KeyPressed", KeyCode::P), "focus gained", key("KeyPressed", KeyCode::P)}));
 }
 
 TEST_F(InputPass, ClosedEndsTheGameAndThePassAtOnce) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/EngineConstants.h"
+#include "engine/EventFocus.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
 #include "engine/InputManager.h"
@@ -38,13 +39,16 @@ TEST(InputRecording, WritesAndReadsBackEveryKindOfInput) {
     recording.add(at(3, KeyCode::Return, Action::NotHeld));
     recording.add(at(3, KeyCode::UndefinedKey, Action::Pressed));
     recording.add(at(7, KeyCode::Num0, Action::Held));
+    recording.add(at(8, KeyCode::UndefinedKey, Action::FocusLost));
+    recording.add(at(8, KeyCode::UndefinedKey, Action::FocusGained));
     recording.add(at(9, KeyCode::UndefinedKey, Action::Closed));
     recording.setFrameCount(10);
     std::stringstream text;
     recording.write(text);
     EXPECT_EQ(text.str(),
               "qv-recording 1\n0 Return pressed\n0 Return held\n3 Return released\n3 Return not-held\n"
-              "3 UndefinedKey pressed\n7 Num0 held\n9 window closed\nend 10\n");
+              "3 UndefinedKey pressed\n7 Num0 held\n8 window focus-lost\n8 window focus-gained\n9 window closed\n"
+              "end 10\n");
 
     qv::InputRecording back;
     std::string error;
@@ -99,6 +103,7 @@ TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
         {"qv-recording 1\n3 W tapped\nend 5\n", "line 2: unknown action \"tapped\""},
         {"qv-recording 1\n3 W closed\nend 5\n", "line 2: unknown action \"closed\""},
         {"qv-recording 1\n3 window opened\nend 5\n", "line 2: the window can only be \"closed\""},
+        {"qv-recording 1\n3 window focus\nend 5\n", "line 2: the window can only be \"closed\", \"focus-lost\""},
         {"qv-recording 1\n3 W held\n4 W held\nend 5\n", "line 3: W is held already"},
         {"qv-recording 1\n3 W not-held\nend 5\n", "line 2: W was not held"},
         {"qv-recording 1\n3 W pressed\nend\n", "line 3: the end line should be \"end <frames>\""},
@@ -154,7 +159,7 @@ protected:
         object->onEvent = [this](const qv::Event& event) {
             if (event.getType() == qv::KEYBOARD_EVENT) {
                 const auto& key = static_cast<const qv::EventKeyboard&>(event);
-                heard.push_back(std::to_string(qv::GameManager::instance().getStepCount()) + " " +
+                heard.push_back(std::to_string(qv::GameManager::instance().getFrameCount()) + " " +
                                 qv::keyName(key.getKey()) + " " +
                                 std::to_string(static_cast<int>(key.getKeyboardAction())));
             }
@@ -197,7 +202,7 @@ TEST_F(RecordAndReplay, AReplayTellsTheObjectsWhatTheRecordedGameToldThem) {
     ASSERT_TRUE(recorder.open("game.rec", error)) << error;
     source = &recorder;
     play();
-    const int frames = qv::GameManager::instance().getStepCount();
+    const int frames = qv::GameManager::instance().getFrameCount();
     ASSERT_TRUE(recorder.finish(frames, error)) << error;
     const std::vector<std::string> recorded = heard;
     ASSERT_GE(recorded.size(), 10u);
@@ -232,7 +237,7 @@ TEST_F(RecordAndReplay, TheWindowsCloseIsRecordedAndStillCountsDuringAReplay) {
     input.queueClosed();
     frame();
     ASSERT_TRUE(qv::GameManager::instance().getGameOver());
-    ASSERT_TRUE(recorder.finish(qv::GameManager::instance().getStepCount(), error)) << error;
+    ASSERT_TRUE(recorder.finish(qv::GameManager::instance().getFrameCount(), error)) << error;
     qv::InputRecording recording;
     ASSERT_TRUE(recording.load("closed.rec", error)) << error;
     EXPECT_EQ(recording.inputs(), std::vector<qv::RecordedInput>{at(2, KeyCode::UndefinedKey, Action::Closed)});
@@ -253,6 +258,78 @@ TEST_F(RecordAndReplay, TheWindowsCloseIsRecordedAndStillCountsDuringAReplay) {
     input.queueClosed();
     frame();
     EXPECT_TRUE(qv::GameManager::instance().getGameOver());
+}
+
+TEST_F(RecordAndReplay, FocusChangesAndPausedFramesReplayAsRecorded) {
+    // A game that pauses on a focus loss and goes on with P: the recording
+    // counts the paused frames, and the replay pauses in the same frames.
+    const auto pauseOnLoss = [] {
+        auto* pauser = new qvtest::RecordingObject();
+        pauser->setRunsWhilePaused(true);
+        pauser->onEvent = [](const qv::Event& event) {
+            qv::GameManager& game = qv::GameManager::instance();
+            if (event.getType() == qv::FOCUS_EVENT && !static_cast<const qv::EventFocus&>(event).isGained()) {
+                game.setPaused(true);
+            } else if (event.getType() == qv::KEYBOARD_EVENT) {
+                const auto& key = static_cast<const qv::EventKeyboard&>(event);
+                if (key.getKey() == KeyCode::P && key.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
+                    game.setPaused(false);
+                }
+            }
+        };
+    };
+    std::vector<int> stepsSeen;
+    const auto countSteps = [&stepsSeen] {
+        auto* counter = new qvtest::RecordingObject();
+        counter->onEvent = [&stepsSeen](const qv::Event& event) {
+            if (event.getType() == qv::STEP_EVENT) {
+                stepsSeen.push_back(qv::GameManager::instance().getFrameCount());
+            }
+        };
+    };
+    pauseOnLoss();
+    countSteps();
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    ASSERT_TRUE(recorder.open("focus.rec", error)) << error;
+    source = &recorder;
+    frame(2);
+    sf::Event lost{};
+    lost.type = sf::Event::LostFocus;
+    input.queue(lost);
+    frame(5);
+    sf::Event gained{};
+    gained.type = sf::Event::GainedFocus;
+    input.queue(gained);
+    frame(3);
+    tap(KeyCode::P);
+    frame(2);
+    ASSERT_TRUE(recorder.finish(qv::GameManager::instance().getFrameCount(), error)) << error;
+    const std::vector<int> recordedSteps = stepsSeen;
+    EXPECT_EQ(recordedSteps, (std::vector<int>{0, 1, 10, 11})) << "frames 2 to 9 paused";
+    EXPECT_EQ(qv::GameManager::instance().getStepCount(), 4);
+
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("focus.rec", error)) << error;
+    EXPECT_EQ(recording.inputs(), (std::vector<qv::RecordedInput>{
+                                      at(2, KeyCode::UndefinedKey, Action::FocusLost),
+                                      at(7, KeyCode::UndefinedKey, Action::FocusGained),
+                                      at(10, KeyCode::P, Action::Pressed),
+                                      at(10, KeyCode::P, Action::Released),
+                                  }));
+
+    // Replayed while the live window loses the focus elsewhere: only the
+    // recorded changes count.
+    restartEngine();
+    stepsSeen.clear();
+    pauseOnLoss();
+    countSteps();
+    qv::ReplayInputSource replay(input, recording);
+    source = &replay;
+    input.queue(lost);
+    frame(12);
+    EXPECT_EQ(stepsSeen, recordedSteps);
+    EXPECT_FALSE(qv::GameManager::instance().isPaused());
 }
 
 TEST_F(RecordAndReplay, AFileThatCannotBeWrittenIsReported) {

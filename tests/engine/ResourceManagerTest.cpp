@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioDevice.h"
 #include "engine/EngineConstants.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
@@ -35,6 +38,7 @@ protected:
     }
     void TearDown() override {
         resources.stop();
+        qv::AudioDevice::useChecks(nullptr);
         qv::LogManager::instance().stop();
     }
 
@@ -467,6 +471,137 @@ TEST_F(ResourceManagerTest, MusicIsOpenedBeforeItsLabelIsChecked) {
     ASSERT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), "after-refusal"), 0);
     EXPECT_EQ(resources.getMusicCount(), before + 1);
     EXPECT_NE(resources.findMusic("after-refusal"), nullptr);
+}
+
+// A run whose device never opened (OpenAL itself finds the null driver's).
+const qv::AudioDevice::Checks NO_DEVICE{[] { return false; }, [] { return true; }};
+
+// Without a device a file is checked as SFML would check it, and what is
+// loaded is found under its label as with one; nothing ever plays, and
+// SFML is never asked to open a device.
+TEST_F(ResourceManagerTest, LoadsDoAsWithADeviceWithoutOneButNothingPlays) {
+    struct Case {
+        const char* file;
+        const char* label;
+        int result;
+        Lines log;
+    };
+    const Lines REFUSED{"Unable to load from file"};
+    const Case sounds[] = {
+        {"sound-tone.wav", "wav", 0, {}},
+        {"sound-tone.ogg", "ogg", 0, {}},
+        {"sound-float.wav", "float", -1, REFUSED},
+        {"sound-not-audio.wav", "not-audio", -1, REFUSED},
+        {"sound-does-not-exist.wav", "missing", -1, REFUSED},
+    };
+    const Case music[] = {
+        {"sound-tone.ogg", "ogg", 0, {}},
+        {"sound-tone.wav", "wav", 0, {}},
+        {"sound-not-audio.wav", "not-audio", -1, REFUSED},
+        {"sound-does-not-exist.ogg", "missing", -1, REFUSED},
+        {"sound-tone.ogg", "", -1, {"Empty label not allowed"}},
+    };
+    const bool hadContext = alcGetCurrentContext() != nullptr;
+    for (const bool device : {false, true}) {
+        qv::AudioDevice::useChecks(device ? nullptr : &NO_DEVICE);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(qv::AudioDevice::probe(), device);
+        testing::internal::GetCapturedStderr();
+        const std::string suffix = device ? "-device" : "-none";
+        // Loads the case's file under its label with the manager's functions
+        // of that kind; the record found under the label, checked.
+        const auto load = [&manager = resources, &suffix](const Case& each, auto loadFile, auto find, auto count) {
+            clearLog();
+            const int before = (manager.*count)();
+            const std::string label = each.label[0] != '\0' ? each.label + suffix : "";
+            EXPECT_EQ((manager.*loadFile)(fixture(each.file), label), each.result) << each.file << suffix;
+            EXPECT_EQ(messages(), each.log) << each.file << " '" << label << "'";
+            EXPECT_EQ((manager.*count)(), before + (each.result == 0 ? 1 : 0));
+            auto* record = (manager.*find)(label);
+            EXPECT_EQ(record != nullptr, each.result == 0) << each.file << suffix;
+            if (record != nullptr) {
+                EXPECT_EQ(record->getLabel(), label);
+            }
+            return record;
+        };
+        using RM = qv::ResourceManager;
+        for (const Case& each : sounds) {
+            if (qv::Sound* sound = load(each, &RM::loadSound, &RM::findSound, &RM::getSoundCount)) {
+                EXPECT_EQ(sound->hasSfmlSound(), device);
+                sound->play(true);
+                EXPECT_EQ(sound->isPlaying(), device) << each.file << suffix;
+                sound->stop();
+                EXPECT_FALSE(sound->isPlaying());
+            }
+        }
+        for (const Case& each : music) {
+            if (qv::Music* piece = load(each, &RM::loadMusic, &RM::findMusic, &RM::getMusicCount)) {
+                EXPECT_EQ(piece->hasSfmlMusic(), device);
+                piece->play(true);
+                EXPECT_EQ(piece->isPlaying(), device) << each.file << suffix;
+                resources.pauseAudio();
+                EXPECT_FALSE(piece->isPlaying());
+                resources.resumeAudio();
+                EXPECT_EQ(piece->isPlaying(), device) << each.file << suffix;
+                piece->stop();
+                EXPECT_FALSE(piece->isPlaying());
+            }
+        }
+        if (!device && !hadContext) {
+            EXPECT_EQ(alcGetCurrentContext(), nullptr) << "SFML opened a device";
+        }
+    }
+}
+
+TEST_F(ResourceManagerTest, PauseStopsSoundsAndHoldsMusicThatPlaysForResume) {
+    for (const char* label : {"held", "silent", "stopped-meanwhile"}) {
+        ASSERT_EQ(resources.loadMusic(fixture("sound-tone.ogg"), label), 0) << label;
+    }
+    ASSERT_EQ(resources.loadSound(fixture("sound-tone.wav"), "looping"), 0);
+    qv::Music& held = *resources.findMusic("held");
+    qv::Music& silent = *resources.findMusic("silent");
+    qv::Music& stoppedMeanwhile = *resources.findMusic("stopped-meanwhile");
+    qv::Sound& looping = *resources.findSound("looping");
+    held.play(true);
+    stoppedMeanwhile.play(true);
+    looping.play(true);
+    ASSERT_TRUE(looping.isPlaying());
+
+    resources.pauseAudio();
+    EXPECT_EQ(looping.getSound().getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(held.getMusic().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(stoppedMeanwhile.getMusic().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(silent.getMusic().getStatus(), sf::Music::Stopped);
+
+    // While paused the game stops one piece, starts another and pauses
+    // again: what the first pause held is still held.
+    stoppedMeanwhile.stop();
+    silent.play(true);
+    resources.pauseAudio();
+    EXPECT_EQ(silent.getMusic().getStatus(), sf::Music::Paused);
+    resources.resumeAudio();
+    EXPECT_EQ(held.getMusic().getStatus(), sf::Music::Playing);
+    EXPECT_TRUE(held.getMusic().getLoop());
+    EXPECT_EQ(silent.getMusic().getStatus(), sf::Music::Playing);
+    EXPECT_EQ(stoppedMeanwhile.getMusic().getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(looping.getSound().getStatus(), sf::Sound::Stopped);
+
+    // A resume without a pause before it plays nothing again.
+    held.pause();
+    resources.resumeAudio();
+    EXPECT_EQ(held.getMusic().getStatus(), sf::Music::Paused);
+
+    // Without a device neither reaches SFML: what plays plays on.
+    qv::AudioDevice::useChecks(&NO_DEVICE);
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(qv::AudioDevice::probe());
+    testing::internal::GetCapturedStderr();
+    resources.pauseAudio();
+    EXPECT_EQ(silent.getMusic().getStatus(), sf::Music::Playing);
+    EXPECT_EQ(held.getMusic().getStatus(), sf::Music::Paused);
+    resources.resumeAudio();
+    EXPECT_EQ(held.getMusic().getStatus(), sf::Music::Paused);
+    silent.getMusic().stop();
 }
 
 // The sound and music tables never empty within a process, so these two

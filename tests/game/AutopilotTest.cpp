@@ -194,7 +194,8 @@ TEST_F(WholeGameTest, WinsFromTheTitleWatchesTheCreditsAndPlaysAgain) {
     ASSERT_NE(activeScreen<StartingScreen>(), nullptr);
     startGame();
     const std::vector<std::string> firstLevel = layout();
-    ASSERT_EQ(firstLevel.size(), 106u) << "the 101 of the level, the three views, the ghost and the waiting start screen";
+    ASSERT_EQ(firstLevel.size(), 107u)
+        << "the 101 of the level, the three views, the ghost, the pause control and the waiting start screen";
 
     std::string why;
     ASSERT_TRUE(playToWin(30000, why)) << why;
@@ -255,7 +256,7 @@ TEST_F(WholeGameTest, ARecordedWinReplaysLineForLine) {
     tapKey(qv::KeyCode::Q);
     advance();
     ASSERT_TRUE(game.getGameOver()) << "Q on the title quits";
-    ASSERT_TRUE(recorder.finish(game.getStepCount(), error)) << error;
+    ASSERT_TRUE(recorder.finish(game.getFrameCount(), error)) << error;
     const std::vector<std::string> recordedGame = logMessages();
     ASSERT_GE(logCount("3"), 8);
     if (keep != nullptr && *keep != '\0') {

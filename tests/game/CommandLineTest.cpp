@@ -14,6 +14,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
         std::vector<std::string> arguments;
         Request request;
         std::string record, replay, error;
+        bool noFocusPause = false;
     } cases[] = {
         {{}, Request::Play, "", "", ""},
         {{"--help"}, Request::Help, "", "", ""},
@@ -25,9 +26,16 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
         {{"--replay", "bug report.rec"}, Request::Play, "", "bug report.rec", ""},
         {{"--replay", "--help"}, Request::Play, "", "--help", ""},  // a file may be named so
         {{"--record", "a.rec", "--help"}, Request::Help, "a.rec", "", ""},
+        {{"--no-focus-pause"}, Request::Play, "", "", "", true},
+        {{"--replay", "a.rec", "--no-focus-pause"}, Request::Play, "", "a.rec", "", true},
+        {{"--no-focus-pause", "--no-focus-pause"}, Request::Play, "", "", "", true},
+        {{"--no-focus-pause", "--version"}, Request::Version, "", "", "", true},
+        {{"--replay", "--no-focus-pause"}, Request::Play, "", "--no-focus-pause", ""},  // a file so named
         {{"--bogus"}, Request::Refused, "", "", "unknown option --bogus"},
         {{"-x"}, Request::Refused, "", "", "unknown option -x"},
         {{"--help=yes"}, Request::Refused, "", "", "unknown option --help=yes"},
+        {{"--no-focus-pause=yes"}, Request::Refused, "", "", "unknown option --no-focus-pause=yes"},
+        {{"--no-focus"}, Request::Refused, "", "", "unknown option --no-focus"},
         {{"level2"}, Request::Refused, "", "", "unexpected argument level2"},
         {{"--record"}, Request::Refused, "", "", "--record needs a file name"},
         {{"--replay="}, Request::Refused, "", "", "--replay needs a file name"},
@@ -46,18 +54,23 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
         if (c.request != Request::Refused) {
             EXPECT_EQ(line.recordFile, c.record) << shown;
             EXPECT_EQ(line.replayFile, c.replay) << shown;
+            EXPECT_EQ(line.noFocusPause, c.noFocusPause) << shown;
         }
     }
 }
 
-TEST(CommandLine, TheUsageNamesEveryKeyAndOptionAndWhereTheLogGoes) {
-    const std::string usage = usageText("/home/player/.local/state/ghost-of-tolvak/quorvane.log");
+TEST(CommandLine, TheUsageNamesEveryKeyAndOptionAndWhereTheLogAndTheSettingsGo) {
+    const std::string usage = usageText("/home/player/.local/state/ghost-of-tolvak/quorvane.log",
+                                        "/home/player/.config/ghost-of-tolvak/settings.ini");
     for (const char* part : {"W A S D", "SPACE", "  K ", "  H ", "  C ", "  Q ", "  I ", "ENTER", "F11", "Alt+Enter",
                              "F12", "  M ", "--record FILE", "--replay FILE", "--help", "--version", "QV_DATA_DIR",
-                             "XDG_STATE_HOME", "This run's log: /home/player/.local/state/ghost-of-tolvak/quorvane.log"}) {
+                             "XDG_STATE_HOME", "This run's log: /home/player/.local/state/ghost-of-tolvak/quorvane.log",
+                             "--no-focus-pause", "XDG_CONFIG_HOME",
+                             "This run's settings: /home/player/.config/ghost-of-tolvak/settings.ini"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
-    EXPECT_NE(usageText("").find("This run's log: none"), std::string::npos);
+    EXPECT_NE(usageText("", "").find("This run's log: none"), std::string::npos);
+    EXPECT_NE(usageText("", "").find("This run's settings: not kept"), std::string::npos);
     EXPECT_EQ(versionText().rfind("Ghost of Tolvak 0.", 0), 0u) << versionText();
 }
 

@@ -153,8 +153,9 @@ TEST_F(LevelTest, BuildsTheWholeBuildingAndStartsInTheFirstRoom) {
     EXPECT_EQ(player->getPosition(), qv::Vec2(10.0f, 10.0f));
     EXPECT_TRUE(player->isActive());
     EXPECT_FALSE(story->isActive());
-    // The room's 23 pieces, the spawner, the mask and the Player's three views.
-    EXPECT_EQ(world().activeObjects().getCount(), 28);
+    // The room's 23 pieces, the spawner, the mask, the pause control and the
+    // Player's three views.
+    EXPECT_EQ(world().activeObjects().getCount(), 29);
     EXPECT_TRUE(world().objectsOfType("Spirit").isEmpty()) << "the ghost waits for its spawner";
 
     std::set<std::string> doorNames;

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "engine/Color.h"
 #include "engine/EventView.h"
 #include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
+#include "engine/ObjectArray.h"
 #include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
 #include "game/BatteryView.h"
 #include "game/HidingPlace.h"
 #include "game/Mask.h"
 #include "game/Player.h"
+#include "game/ResourceCatalogue.h"
+#include "game/StoryScreen.h"
 #include "support/FrameHarness.h"
 
 namespace {
@@ -60,14 +65,14 @@ protected:
     }
 
     // Rows FIRST_ROW..LAST_ROW as they should look with the darkness
-    // shifted by shift columns.
+    // shifted by shift columns: only the lit rectangle, shifted, shows; the
+    // shake uncovers no column at the edges.
     static std::string expectedRow(const Lit& lit, int row, int shift) {
-        std::string text(qv::CellGrid::COLUMNS, '#');
-        for (int x = 0; x < qv::CellGrid::COLUMNS; ++x) {
-            const bool inside = x >= lit.left && x <= lit.right && row >= lit.top && row <= lit.bottom;
-            const int at = x + shift;
-            if (!inside && at >= 0 && at < qv::CellGrid::COLUMNS) {
-                text[at] = ' ';
+        std::string text(qv::CellGrid::COLUMNS, ' ');
+        for (int at = 0; at < qv::CellGrid::COLUMNS; ++at) {
+            const int x = at - shift;
+            if (x >= lit.left && x <= lit.right && row >= lit.top && row <= lit.bottom) {
+                text[at] = '#';
             }
         }
         return text;
@@ -178,6 +183,72 @@ TEST_F(Darkness, StillLightsAroundAHiddenPlayer) {
     ASSERT_EQ(player->getBatteryView()->getValue(), 9);
     ASSERT_FALSE(player->isActive());
     expectScreen(Lit{41, 51, 13, 17}, 0, "battery 9, hidden");
+}
+
+// The real first room, as the player sees it in pixels: the walls' bold
+// glyphs reach past the grid's last column, and the grid leaves a strip at
+// the window's right; nothing of them may show in the dark.
+class DarkWindow : public qvtest::FrameHarness {
+protected:
+    // Lit pixels outside the lit rectangle's pixels (grown by a cell on
+    // each side for the glyphs that overflow into it), below the HUD's
+    // three rows, which are drawn over the darkness.
+    int litOutside(const sf::Image& picture, const Lit& lit, int shift) const {
+        const int cellWidth = 12;
+        const int cellHeight = 25;
+        const int left = (lit.left + shift - 1) * cellWidth;
+        const int right = (lit.right + shift + 2) * cellWidth;
+        const int top = (lit.top - 1) * cellHeight;
+        const int bottom = (lit.bottom + 2) * cellHeight;
+        int count = 0;
+        for (unsigned y = 0; y < picture.getSize().y; ++y) {
+            for (unsigned x = 0; x < picture.getSize().x; ++x) {
+                const int px = static_cast<int>(x);
+                const int py = static_cast<int>(y);
+                const bool hud = py < 3 * cellHeight + cellHeight / 5;
+                if (hud || (px >= left && px < right && py >= top && py < bottom)) {
+                    continue;
+                }
+                const sf::Color c = picture.getPixel(x, y);
+                count += c.r + c.g + c.b > 30 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    sf::Image shot() {
+        sf::Image picture;
+        qv::GraphicsManager::instance().requestCapture([&picture](const sf::Image& p) { picture = p; });
+        frame();
+        if (const char* keep = std::getenv("QV_KEEP_SHOT")) {
+            picture.saveToFile(keep);
+        }
+        return picture;
+    }
+};
+
+TEST_F(DarkWindow, NothingOfTheRoomShowsOutsideTheLitRectangleToTheWindowsEdges) {
+    loadResources();
+    (new StoryScreen())->buildLevel();
+    frame(2);
+    const qv::ObjectArray players = qv::WorldManager::instance().objectsOfType("Player");
+    ASSERT_EQ(players.getCount(), 1);
+    auto* player = static_cast<Player*>(players[0]);
+    qv::GameManager::instance().broadcast(qv::EventView("Battery Level", 10, false));
+    frame();
+    const Vec2 at = player->getPosition();
+    // Battery 10: r 3.05, the lit cells 6 columns and 3 rows either side.
+    const Lit lit{static_cast<int>(at.x) - 6, static_cast<int>(at.x) + 6, static_cast<int>(at.y) - 3,
+                  static_cast<int>(at.y) + 3};
+    const sf::Image calm = shot();
+    ASSERT_EQ(calm.getSize(), sf::Vector2u(1024, 768));
+    EXPECT_EQ(litOutside(calm, lit, 0), 0);
+
+    // Shaking, the darkness moves a column either way and still covers the edges.
+    player->setHaunted(true);
+    for (int i = 0; i < 4; ++i) {
+        const sf::Image shaken = shot();
+        EXPECT_EQ(litOutside(shaken, lit, 1), 0) << "frame " << i;
+    }
 }
 
 }  // namespace

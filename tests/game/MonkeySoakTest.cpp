@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -321,7 +320,7 @@ protected:
 
 TEST_F(MonkeySoakTest, RandomKeysThroughEveryScreenAndRoomKeepTheWorldBoundedAndMemoryFlat) {
     int total = SANITIZED ? SANITIZED_FRAMES : FULL_FRAMES;
-    // A shorter or longer soak by hand.
+    // Another length: the quick test pass plays 20,000 frames.
     if (const char* frames = std::getenv("QV_MONKEY_FRAMES")) {
         total = std::max(5000, std::atoi(frames));
     }
@@ -356,7 +355,6 @@ TEST_F(MonkeySoakTest, RandomKeysThroughEveryScreenAndRoomKeepTheWorldBoundedAnd
     int winningFrames = 0;  // of the scene being shown
     int shortestWin = 1 << 30;
     int longestWin = 0;
-    const auto started = std::chrono::steady_clock::now();
     Screen last = Screen::Unknown;
     int lastRoom = -1;
 
@@ -429,13 +427,11 @@ TEST_F(MonkeySoakTest, RandomKeysThroughEveryScreenAndRoomKeepTheWorldBoundedAnd
         observe(false);
     }
     const long rssAtEnd = residentKb();
-    const long long elapsedMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     releaseAll();
 
     std::ostringstream report;
     report << "monkey soak: " << steps() << " frames, " << games << " games (" << pilotGames << " by the autopilot, "
-           << pilotWins << " won) in " << elapsedMs / 1000 << " s, " << quits << " quit requests (" << closes << " window closes) undone\n";
+           << pilotWins << " won), " << quits << " quit requests (" << closes << " window closes) undone\n";
     for (const auto& entry : framesOn) {
         report << "  " << screenName(entry.first) << ": " << entry.second << " frames, entered " << entered[entry.first]
                << " times\n";

@@ -28,6 +28,43 @@ void ScriptedInput::queueClosed() {
     queue(event);
 }
 
+void ScriptedInput::queueFocus(bool gained) {
+    sf::Event event{};
+    event.type = gained ? sf::Event::GainedFocus : sf::Event::LostFocus;
+    queue(event);
+}
+
+void ScriptedInput::queueJoystickButton(unsigned int joystick, unsigned int button, bool pressed) {
+    sf::Event event{};
+    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
+    event.joystickButton.joystickId = joystick;
+    event.joystickButton.button = button;
+    queue(event);
+}
+
+void ScriptedInput::queueJoystickAxis(unsigned int joystick, sf::Joystick::Axis axis, float position) {
+    sf::Event event{};
+    event.type = sf::Event::JoystickMoved;
+    event.joystickMove.joystickId = joystick;
+    event.joystickMove.axis = axis;
+    event.joystickMove.position = position;
+    queue(event);
+}
+
+void ScriptedInput::queueJoystickConnected(unsigned int joystick) {
+    sf::Event event{};
+    event.type = sf::Event::JoystickConnected;
+    event.joystickConnect.joystickId = joystick;
+    queue(event);
+}
+
+void ScriptedInput::queueJoystickDisconnected(unsigned int joystick) {
+    sf::Event event{};
+    event.type = sf::Event::JoystickDisconnected;
+    event.joystickConnect.joystickId = joystick;
+    queue(event);
+}
+
 void ScriptedInput::setHeld(sf::Keyboard::Key key, bool held) {
     if (held) {
         heldKeys.insert(key);

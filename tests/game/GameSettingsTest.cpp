@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/DesktopControls.h"
+#include "engine/EngineConstants.h"
+#include "engine/LogManager.h"
+#include "game/GameFolders.h"
+#include "game/GameSettings.h"
+#include "support/ScriptedInput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool operator==(const GameSettings& a, const GameSettings& b) {
+    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause;
+}
+
+TEST(GameSettingsPath, FollowsXdgConfigHomeWhenAbsoluteElseTheHomeFolder) {
+    const struct {
+        const char* name;
+        std::string configHome, home, path;
+    } cases[] = {
+        {"XDG_CONFIG_HOME set", "/etc/xdg-user", "/home/ann", "/etc/xdg-user/ghost-of-tolvak/settings.ini"},
+        {"XDG_CONFIG_HOME unset or empty", "", "/home/ann", "/home/ann/.config/ghost-of-tolvak/settings.ini"},
+        {"XDG_CONFIG_HOME relative", "config", "/home/ann", "/home/ann/.config/ghost-of-tolvak/settings.ini"},
+        {"XDG_CONFIG_HOME without HOME", "/cfg", "", "/cfg/ghost-of-tolvak/settings.ini"},
+        {"neither", "", "", ""},
+        {"a relative XDG_CONFIG_HOME, no HOME", "config", "", ""},
+    };
+    for (const auto& c : cases) {
+        GameFolders::Situation situation;
+        situation.configHome = c.configHome;
+        situation.home = c.home;
+        EXPECT_EQ(GameSettings::filePath(situation), c.path) << c.name;
+    }
+
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(GameFolders::current().configHome, "/somewhere/config") << "this process's situation reads it";
+    if (before != nullptr) {
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+// A settings file in the test's scratch folder, the log beside it.
+class GameSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::absolute("config-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        path = (folder / "ghost-of-tolvak" / "settings.ini").string();
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_EQ(qv::LogManager::instance().start(), 0);
+        qv::LogManager::instance().setFlushEachLine(true);
+    }
+    void TearDown() override {
+        qv::AudioDevice::setMuted(false);
+        qv::LogManager::instance().stop();
+    }
+
+    void put(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
+
+    static std::vector<std::string> logMessages() {
+        std::ifstream file(qv::LOG_FILE_NAME);
+        std::vector<std::string> messages;
+        std::string line;
+        while (std::getline(file, line)) {
+            // Lines are "hh:mm:ss: message".
+            messages.push_back(line.size() >= 10 ? line.substr(10) : line);
+        }
+        return messages;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(GameSettingsTest, AMissingFileGivesTheDefaultsWithoutAWord) {
+    std::string problem;
+    const GameSettings settings = GameSettings::load(path, problem);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FALSE(settings.mute);
+    EXPECT_TRUE(settings.focusPause);
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(fs::exists(path)) << "reading writes nothing";
+
+    EXPECT_TRUE(GameSettings::load("", problem) == GameSettings()) << "no folder for settings";
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsOneLineNamingItAndIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::string where;  // after the path
+    } cases[] = {
+        {"garbage", "fullscreen = true\n%$#@!\n", " line 2: "},
+        {"an unknown key", "mute = true\n# the volume\nvolume = 7\n", " line 3: unknown key \"volume\""},
+        {"a value out of range", "fullscreen = on\nmute = loud\n", " line 2: mute is \"loud\""},
+        {"a key twice", "fullscreen = on\nfullscreen = off\n", " line 2: "},
+        {"a folder in its place", "", ": is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        if (c.content.empty()) {
+            fs::create_directory(path);
+        } else {
+            put(c.content);
+        }
+        std::string problem;
+        const GameSettings settings = GameSettings::load(path, problem);
+        // Not a half-read file: fullscreen = true before the broken line is not taken either.
+        EXPECT_TRUE(settings == GameSettings());
+        EXPECT_EQ(problem.rfind("Settings: " + path + c.where, 0), 0u) << problem;
+        const std::string ending = "; the defaults are used";
+        EXPECT_EQ(problem.substr(problem.size() - std::min(problem.size(), ending.size())), ending) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line: " << problem;
+        if (!c.content.empty()) {
+            EXPECT_EQ(contentOf(path), c.content);
+        }
+    }
+}
+
+TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
+    const GameSettings cases[] = {{true, true, false}, {false, false, true}, {true, false, true}};
+    for (const GameSettings& saved : cases) {
+        std::string error;
+        ASSERT_TRUE(saved.save(path, error)) << error;
+        std::string problem;
+        EXPECT_TRUE(GameSettings::load(path, problem) == saved)
+            << saved.fullscreen << saved.mute << saved.focusPause << ":\n" << contentOf(path);
+        EXPECT_EQ(problem, "");
+    }
+    EXPECT_NE(contentOf(path).find("fullscreen = true\nmute = false\nfocus-pause = true\n"), std::string::npos)
+        << contentOf(path);
+
+    // The broken file stays until the player switches something.
+    put("fullscreen = sometimes\n");
+    std::string problem;
+    const GameSettings loaded = GameSettings::load(path, problem);
+    EXPECT_EQ(contentOf(path), "fullscreen = sometimes\n");
+    qv::AudioDevice::setMuted(true);
+    loaded.saveAfterChange(path);
+    EXPECT_TRUE(GameSettings::load(path, problem) == (GameSettings{false, true, true})) << contentOf(path);
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(GameSettingsTest, NoFocusPauseHoldsForTheRunAndTheStoredValueIsSaved) {
+    qvtest::ScriptedInput input;
+    qv::DesktopControls desktop(input);
+    const struct {
+        const char* name;
+        bool stored, thisRun, inForce;
+        const char* logged;  // null: nothing said
+    } cases[] = {
+        {"on", true, true, true, nullptr},
+        {"--no-focus-pause", true, false, false, "Settings: focus pause off for this run (--no-focus-pause)"},
+        {"stored off", false, true, false, "Settings: focus pause off"},
+        {"stored off and --no-focus-pause", false, false, false, "Settings: focus pause off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSettings stored;
+        stored.focusPause = c.stored;
+        const std::size_t linesBefore = logMessages().size();
+        stored.apply(desktop, c.thisRun);
+        EXPECT_EQ(desktop.getFocusPause(), c.inForce);
+        const std::vector<std::string> log = logMessages();
+        const std::vector<std::string> said(log.begin() + static_cast<long>(linesBefore), log.end());
+        EXPECT_EQ(said, c.logged != nullptr ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+
+        stored.saveAfterChange(path);
+        std::string problem;
+        EXPECT_EQ(GameSettings::load(path, problem).focusPause, c.stored) << contentOf(path);
+    }
+}
+
+TEST_F(GameSettingsTest, AStoredMuteSilencesTheSoundAndSaysSo) {
+    qvtest::ScriptedInput input;
+    qv::DesktopControls desktop(input);
+    GameSettings stored;
+    stored.mute = true;
+    stored.apply(desktop, true);
+    EXPECT_TRUE(qv::AudioDevice::isMuted());
+    EXPECT_EQ(logMessages().back(), "Settings: sound off");
+}
+
+TEST_F(GameSettingsTest, EachFailedSaveIsLoggedOnceAndTheGameGoesOn) {
+    std::ofstream(folder / "a-file") << "x";
+    const std::string blocked = (folder / "a-file" / "settings.ini").string();
+    const GameSettings settings;
+    settings.saveAfterChange(blocked);
+    settings.saveAfterChange(blocked);
+    settings.saveAfterChange("");
+    std::vector<std::string> failures;
+    for (const std::string& message : logMessages()) {
+        if (message.rfind("Settings could not be saved: ", 0) == 0) {
+            failures.push_back(message);
+        }
+    }
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_NE(failures[0].find(blocked + ": the folder " + (folder / "a-file").string() + " cannot be made"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(failures[1], failures[0]);
+    EXPECT_EQ(failures[2], "Settings could not be saved: no folder for them (neither XDG_CONFIG_HOME nor HOME is set)");
+}
+
+}  // namespace

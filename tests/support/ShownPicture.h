@@ -1,0 +1,27 @@
+#ifndef QV_TEST_SHOWN_PICTURE_H
+#define QV_TEST_SHOWN_PICTURE_H
+
+#include <cstdint>
+
+#include <SFML/Graphics.hpp>
+
+namespace qvtest {
+
+// What the window shows on the screen now, read from the X server as a
+// screenshot tool reads it (opaque RGB): the picture of the last frame shown,
+// whatever was drawn since. Empty when the window is not wholly on the screen.
+sf::Image shownPicture(sf::RenderWindow& window);
+
+// The pixels of a and b whose colours differ (alpha aside); every pixel when
+// their sizes differ.
+long differingPixels(const sf::Image& a, const sf::Image& b);
+
+// The pixels that are not black.
+long litPixels(const sf::Image& image);
+
+// A digest of the colours (alpha aside), to compare pictures kept apart.
+std::uint64_t pictureDigest(const sf::Image& image);
+
+}  // namespace qvtest
+
+#endif
