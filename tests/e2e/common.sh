@@ -232,7 +232,8 @@ start_window_manager() {
 open_other_window() {
   need_tools xmessage
   local name="Another window $RANDOM"
-  xmessage -title "$name" "${1:-Another application}" >/dev/null 2>&1 &
+  # In the screen's corner, clear of the game's window in the middle.
+  xmessage -geometry +0+0 -title "$name" "${1:-Another application}" >/dev/null 2>&1 &
   other_pid=$!
   echo "$other_pid" >>"$helper_pids"
   other_wid=""

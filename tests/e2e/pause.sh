@@ -48,20 +48,19 @@ expect "no ghost yet" [ "$(velo_lines)" = 0 ]
 other=$(open_other_window "look away") || { fail "no other window"; finish; }
 expect "another window has the focus" focus_window "$other"
 expect "looking away paused the game" await_log Paused 5
+# The picture as play stopped (the other window is in the screen's corner).
+sleep 0.5
+shoot away
 sleep "$away_seconds"
 lines=$(velo_lines)
 expect "no ghost came in $away_seconds s away ($lines \"Velo:\" lines)" [ "$lines" = 0 ]
 expect "the game has the focus again" focus_window "$wid"
 sleep 0.5
 shoot back
-# The HUD with the battery and the room around the box are as they were
-# (the player, left of the box, may have taken an animation step before the
-# pause; the box's bold glyphs reach a little past it).
-for area in "0 0 79 9" "0 19 79 29" "56 10 79 18"; do
-  # shellcheck disable=SC2086
-  n=$(changed_cells before back $area)
-  expect "cells $area as they were ($n pixels changed)" [ "$n" = 0 ]
-done
+# The room, the HUD with the battery and the box are as they were when the
+# player looked away.
+n=$(changed_cells away back 0 0 79 29)
+expect "the room and the battery as they were ($n pixels changed)" [ "$n" = 0 ]
 expect "the PAUSED box is shown" box_shown back
 sleep 1
 expect "still paused with the focus back" [ "$(log_count "Going on")" = 0 ]
