@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "engine/CellGrid.h"
-#include "engine/GraphicsManager.h"
+#include <quorvane/CellGrid.h>
+#include <quorvane/GraphicsManager.h>
 #include "support/ReferenceRenderer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "engine/platform/SystemClock.h"
+#include <quorvane/SystemClock.h>
 
 namespace {
 

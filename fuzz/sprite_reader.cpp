@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineConstants.h"
-#include "engine/LogManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
 
 namespace {
 

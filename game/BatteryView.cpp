@@ -1,10 +1,10 @@
 #include "game/BatteryView.h"
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventStep.h"
-#include "engine/GameManager.h"
-#include "engine/ViewLocation.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/ViewLocation.h>
 #include "game/ChargeEvent.h"
 
 BatteryView::BatteryView() {

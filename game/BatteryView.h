@@ -1,7 +1,7 @@
 #ifndef TOLVAK_BATTERY_VIEW_H
 #define TOLVAK_BATTERY_VIEW_H
 
-#include "engine/ViewObject.h"
+#include <quorvane/ViewObject.h>
 
 // The phone's battery, 0 to 100, shown top right: the view's value is the
 // level itself. Drains on steps, fills on "charging" events.

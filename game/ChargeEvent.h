@@ -1,7 +1,7 @@
 #ifndef TOLVAK_CHARGE_EVENT_H
 #define TOLVAK_CHARGE_EVENT_H
 
-#include "engine/Event.h"
+#include <quorvane/Event.h>
 
 inline constexpr const char* CHARGE_EVENT = "charging";
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/GameManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GameManager.h>
 #include "game/ChargeEvent.h"
 #include "game/Player.h"
 

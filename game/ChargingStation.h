@@ -1,7 +1,7 @@
 #ifndef TOLVAK_CHARGING_STATION_H
 #define TOLVAK_CHARGING_STATION_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // A socket on the wall: while the player holds C close to it, it sends a
 // "charging" event every frame.

@@ -1,7 +1,7 @@
 #include "game/CurrentRoomView.h"
 
-#include "engine/Color.h"
-#include "engine/ViewLocation.h"
+#include <quorvane/Color.h>
+#include <quorvane/ViewLocation.h>
 
 const char* roomName(int room) {
     switch (room) {

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_CURRENT_ROOM_VIEW_H
 #define TOLVAK_CURRENT_ROOM_VIEW_H
 
-#include "engine/ViewObject.h"
+#include <quorvane/ViewObject.h>
 
 // The rooms of the building, and the rooms each screen takes for itself so
 // that switching to it puts everything else to sleep.

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/GraphicsManager.h"
-#include "engine/InputCodes.h"
-#include "engine/LogManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Sprite.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Sprite.h>
 #include "game/Player.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // A door that opens for the key of its name: red and blocking while locked,
 // green and walkable once SPACE is pressed near it with that key held.

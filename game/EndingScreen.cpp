@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/Justification.h"
-#include "engine/ResourceManager.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/Justification.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/StartingScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_ENDING_SCREEN_H
 #define TOLVAK_ENDING_SCREEN_H
 
-#include "engine/InputCodes.h"
+#include <quorvane/InputCodes.h>
 #include "game/ScreenIntro.h"
 #include "game/TimelineScreen.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/EngineConstants.h"
+#include <quorvane/EngineConstants.h>
 
 #ifndef QV_INSTALLED_DATA_DIR
 #define QV_INSTALLED_DATA_DIR "/usr/local/share/games/ghost-of-tolvak"

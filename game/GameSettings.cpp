@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/AudioDevice.h"
-#include "engine/DesktopControls.h"
-#include "engine/GraphicsManager.h"
-#include "engine/LogManager.h"
-#include "engine/SettingsFile.h"
+#include <quorvane/AudioDevice.h>
+#include <quorvane/DesktopControls.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/SettingsFile.h>
 
 namespace {
 

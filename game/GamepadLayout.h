@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GamepadInput.h"
+#include <quorvane/GamepadInput.h>
 
 // One control of the pad as the player knows it, and the keys it plays.
 // Buttons are named and numbered as Linux's xpad driver gives an Xbox-style

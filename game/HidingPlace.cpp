@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/LogManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_HIDING_PLACE_H
 #define TOLVAK_HIDING_PLACE_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 class Player;
 

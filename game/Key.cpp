@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Vec2.h"
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Vec2.h>
 
 Key::Key() {
     setPosition(qv::Vec2(50.0f, 6.0f));

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // A key lying on the floor, named after the door it opens. The Player picks
 // it up with SPACE; it never blocks anyone.

@@ -1,7 +1,7 @@
 #include "game/KeyView.h"
 
-#include "engine/Color.h"
-#include "engine/ViewLocation.h"
+#include <quorvane/Color.h>
+#include <quorvane/ViewLocation.h>
 
 KeyView::KeyView() {
     setLocation(qv::ViewLocation::TopMiddle);

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_KEY_VIEW_H
 #define TOLVAK_KEY_VIEW_H
 
-#include "engine/ViewObject.h"
+#include <quorvane/ViewObject.h>
 
 // Top middle of the screen: the key the player has selected with K. The
 // Player writes the key's name into the caption.

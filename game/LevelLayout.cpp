@@ -1,8 +1,8 @@
 #include "game/LevelLayout.h"
 
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Vec2.h"
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Vec2.h>
 #include "game/ChargingStation.h"
 #include "game/Door.h"
 #include "game/HidingPlace.h"

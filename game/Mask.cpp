@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/Box.h"
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventStep.h"
-#include "engine/GraphicsManager.h"
-#include "engine/SolidMode.h"
+#include <quorvane/Box.h>
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/SolidMode.h>
 #include "game/BatteryView.h"
 #include "game/Player.h"
 

@@ -1,8 +1,8 @@
 #ifndef TOLVAK_MASK_H
 #define TOLVAK_MASK_H
 
-#include "engine/Object.h"
-#include "engine/Vec2.h"
+#include <quorvane/Object.h>
+#include <quorvane/Vec2.h>
 
 class Player;
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventFocus.h"
-#include "engine/EventKeyboard.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/Justification.h"
-#include "engine/SolidMode.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventFocus.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/Justification.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 
 namespace {

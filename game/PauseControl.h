@@ -1,7 +1,7 @@
 #ifndef TOLVAK_PAUSE_CONTROL_H
 #define TOLVAK_PAUSE_CONTROL_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // Pauses play: P, Escape or the Pause key (a gamepad's Start) stop the world
 // and show a framed box over the room; the same keys go on. Looking away

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/EventStep.h"
-#include "engine/GraphicsManager.h"
-#include "engine/InputCodes.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/CurrentRoomView.h"
 #include "game/Key.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 namespace qv {
 class EventKeyboard;

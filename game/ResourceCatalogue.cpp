@@ -1,6 +1,6 @@
 #include "game/ResourceCatalogue.h"
 
-#include "engine/ResourceManager.h"
+#include <quorvane/ResourceManager.h>
 
 // Sounds and music interleave: the loading order is the table's.
 const CatalogueEntry RESOURCE_CATALOGUE[CATALOGUE_SIZE] = {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/GraphicsManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
 
 namespace {
 

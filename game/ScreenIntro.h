@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/Color.h"
+#include <quorvane/Color.h>
 
 namespace qv {
 class Sprite;

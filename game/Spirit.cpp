@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/EngineConstants.h"
-#include "engine/Event.h"
-#include "engine/LogManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/Event.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 #include "game/ScreenFlow.h"
 

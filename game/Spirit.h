@@ -1,7 +1,7 @@
 #ifndef TOLVAK_SPIRIT_H
 #define TOLVAK_SPIRIT_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 class Player;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/EngineConstants.h"
-#include "engine/EventStep.h"
-#include "engine/ResourceManager.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 #include "game/Spirit.h"
 

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_SPIRIT_SPAWNER_H
 #define TOLVAK_SPIRIT_SPAWNER_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 class Spirit;
 

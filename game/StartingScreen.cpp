@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/Justification.h"
-#include "engine/Music.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/Justification.h>
+#include <quorvane/Music.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/StoryScreen.h"
 
 namespace {

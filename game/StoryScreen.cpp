@@ -1,14 +1,14 @@
 #include "game/StoryScreen.h"
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/GraphicsManager.h"
-#include "engine/InputCodes.h"
-#include "engine/Justification.h"
-#include "engine/ResourceManager.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/Justification.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/LevelLayout.h"
 #include "game/Mask.h"
 #include "game/PauseControl.h"

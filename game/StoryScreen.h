@@ -1,7 +1,7 @@
 #ifndef TOLVAK_STORY_SCREEN_H
 #define TOLVAK_STORY_SCREEN_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // Between the start screen and play: eight lines of story and a blinking
 // prompt. ENTER builds the level and hands over to its first room.

@@ -1,8 +1,8 @@
 #include "game/TimelineScreen.h"
 
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/EventStep.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/EventStep.h>
 
 int TimelineScreen::handleEvent(const qv::Event& event) {
     if (event.getType() == qv::STEP_EVENT) {

@@ -1,8 +1,8 @@
 #ifndef TOLVAK_TIMELINE_SCREEN_H
 #define TOLVAK_TIMELINE_SCREEN_H
 
-#include "engine/InputCodes.h"
-#include "engine/Object.h"
+#include <quorvane/InputCodes.h>
+#include <quorvane/Object.h>
 
 // A screen that plays its timeline one step event at a time and acts on key
 // presses: the start and game-over screens.

@@ -1,15 +1,15 @@
 #include "game/WinningScreen.h"
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/Event.h"
-#include "engine/GraphicsManager.h"
-#include "engine/Justification.h"
-#include "engine/Music.h"
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/Event.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/Justification.h>
+#include <quorvane/Music.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/StartingScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #ifndef TOLVAK_WINNING_SCREEN_H
 #define TOLVAK_WINNING_SCREEN_H
 
-#include "engine/Object.h"
+#include <quorvane/Object.h>
 
 // The ending for a player who got out: Tolvak walks in, forgives them and
 // walks off, the credits roll up, a last line, then back to a new start

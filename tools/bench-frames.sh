@@ -172,7 +172,7 @@ run_screens() {
   local variant=$1 game=$2 entered walked caught shot
   launch "$variant-screens-$rep" "$game"
   await_window 10 || { echo "$variant: no window" >&2; finish; return; }
-  wait_frames 2 10 || { echo "$variant: no frame trace (a game without engine/FrameTrace?)" >&2; finish; return; }
+  wait_frames 2 10 || { echo "$variant: no frame trace (a game without quorvane/FrameTrace?)" >&2; finish; return; }
   note "$variant" "start to first frame (ms)" $((($(head -n1 "$trace" | cut -d' ' -f1) - launch_us) / 1000))
   wait_frames 975 60
   record "$variant" "title, the fade (first 10 s)" 1 300

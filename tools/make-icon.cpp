@@ -13,14 +13,14 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "engine/Box.h"
-#include "engine/Color.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Box.h>
+#include <quorvane/Color.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/ScreenIntro.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/Vec2.h"
-#include "engine/WindowInputSource.h"
-#include "engine/WorldManager.h"
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WindowInputSource.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 #include "game/ResourceCatalogue.h"
 #include "game/StoryScreen.h"

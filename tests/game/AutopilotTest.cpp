@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameManager.h"
-#include "engine/InputRecording.h"
-#include "engine/RecordingInputSource.h"
-#include "engine/ReplayInputSource.h"
-#include "engine/InputCodes.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/Sprite.h"
-#include "engine/WorldManager.h"
+#include <quorvane/GameManager.h>
+#include <quorvane/InputRecording.h>
+#include <quorvane/RecordingInputSource.h>
+#include <quorvane/ReplayInputSource.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/WorldManager.h>
 #include "game/Door.h"
 #include "game/EndingScreen.h"
 #include "game/Key.h"

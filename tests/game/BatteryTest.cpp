@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventView.h"
-#include "engine/GameManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventView.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/ChargeEvent.h"
 #include "game/ChargingStation.h"

@@ -7,19 +7,19 @@
 
 #include <SFML/Audio.hpp>
 
-#include "engine/Color.h"
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/EventOut.h"
-#include "engine/EventStep.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/Music.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sound.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/EventOut.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/Music.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sound.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/EndingScreen.h"
 #include "game/StartingScreen.h"
 #include "support/FrameHarness.h"

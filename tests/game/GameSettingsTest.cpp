@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioDevice.h"
-#include "engine/DesktopControls.h"
-#include "engine/EngineConstants.h"
-#include "engine/LogManager.h"
+#include <quorvane/AudioDevice.h>
+#include <quorvane/DesktopControls.h>
+#include <quorvane/EngineConstants.h>
+#include <quorvane/LogManager.h>
 #include "game/GameFolders.h"
 #include "game/GameSettings.h"
 #include "support/ScriptedInput.h"

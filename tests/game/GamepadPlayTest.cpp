@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/DesktopControls.h"
-#include "engine/GameManager.h"
-#include "engine/GamepadInput.h"
-#include "engine/InputRecording.h"
-#include "engine/LogManager.h"
-#include "engine/RecordingInputSource.h"
-#include "engine/ReplayInputSource.h"
-#include "engine/WorldManager.h"
+#include <quorvane/DesktopControls.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GamepadInput.h>
+#include <quorvane/InputRecording.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/RecordingInputSource.h>
+#include <quorvane/ReplayInputSource.h>
+#include <quorvane/WorldManager.h>
 #include "game/GamepadLayout.h"
 #include "game/Player.h"
 #include "game/Program.h"

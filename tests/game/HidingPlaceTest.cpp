@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/ChargingStation.h"
 #include "game/HidingPlace.h"

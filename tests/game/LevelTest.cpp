@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/EventKeyboard.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/SolidMode.h"
-#include "engine/Sprite.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/Door.h"
 #include "game/HidingPlace.h"

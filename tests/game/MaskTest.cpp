@@ -4,13 +4,13 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/EventView.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EventView.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/HidingPlace.h"
 #include "game/Mask.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/WorldManager.h"
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/WorldManager.h>
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "game/Program.h"

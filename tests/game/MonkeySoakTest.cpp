@@ -15,16 +15,16 @@
 
 #include <unistd.h>
 
-#include "engine/EngineConstants.h"
-#include "engine/Event.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/InputManager.h"
-#include "engine/LogManager.h"
-#include "engine/Object.h"
-#include "engine/ObjectArray.h"
-#include "engine/SolidMode.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/Event.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/InputManager.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/Object.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/WorldManager.h>
 #include "game/CurrentRoomView.h"
 #include "game/EndingScreen.h"
 #include "game/Player.h"

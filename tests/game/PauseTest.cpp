@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CellGrid.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/WorldManager.h"
+#include <quorvane/CellGrid.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/Player.h"
 #include "game/ResourceCatalogue.h"

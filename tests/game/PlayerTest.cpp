@@ -7,17 +7,17 @@
 
 #include <SFML/Audio.hpp>
 
-#include "engine/EngineConstants.h"
-#include "engine/EventKeyboard.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/SolidMode.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/ViewLocation.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/ViewLocation.h>
+#include <quorvane/WorldManager.h>
 #include "game/BatteryView.h"
 #include "game/CurrentRoomView.h"
 #include "game/KeyView.h"

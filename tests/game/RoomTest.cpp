@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/InputCodes.h"
-#include "engine/ObjectArray.h"
-#include "engine/SolidMode.h"
-#include "engine/Vec2.h"
-#include "engine/ViewLocation.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/ViewLocation.h>
+#include <quorvane/WorldManager.h>
 #include "game/CurrentRoomView.h"
 #include "game/Player.h"
 #include "game/ScreenFlow.h"

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "engine/EventStep.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/Object.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EventStep.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/Object.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/HidingPlace.h"
 #include "game/Key.h"
 #include "game/Player.h"

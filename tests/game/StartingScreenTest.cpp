@@ -8,20 +8,20 @@
 
 #include <SFML/Audio.hpp>
 
-#include "engine/Color.h"
-#include "engine/EventCollision.h"
-#include "engine/EventKeyboard.h"
-#include "engine/EventMouse.h"
-#include "engine/EventOut.h"
-#include "engine/EventStep.h"
-#include "engine/GameManager.h"
-#include "engine/InputCodes.h"
-#include "engine/Music.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Color.h>
+#include <quorvane/EventCollision.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/EventMouse.h>
+#include <quorvane/EventOut.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputCodes.h>
+#include <quorvane/Music.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/Vec2.h>
+#include <quorvane/WorldManager.h>
 #include "game/Player.h"
 #include "game/ScreenFlow.h"
 #include "game/StartingScreen.h"

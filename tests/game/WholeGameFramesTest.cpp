@@ -10,11 +10,11 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/WorldManager.h"
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/WorldManager.h>
 #include "game/Program.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"

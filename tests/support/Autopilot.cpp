@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
-#include "engine/GameManager.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectArray.h"
-#include "engine/Sprite.h"
-#include "engine/WorldManager.h"
+#include <quorvane/GameManager.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/WorldManager.h>
 #include "game/Door.h"
 #include "game/Key.h"
 #include "game/LevelLayout.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/InputCodes.h"
-#include "engine/Vec2.h"
+#include <quorvane/InputCodes.h>
+#include <quorvane/Vec2.h>
 #include "support/FrameHarness.h"
 #include "support/LevelWalk.h"
 

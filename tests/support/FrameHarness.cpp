@@ -8,15 +8,15 @@
 
 #include <SFML/Audio.hpp>
 
-#include "engine/EngineConstants.h"
-#include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/InputManager.h"
-#include "engine/LogManager.h"
-#include "engine/Object.h"
-#include "engine/ObjectArray.h"
-#include "engine/ResourceManager.h"
-#include "engine/WorldManager.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/InputManager.h>
+#include <quorvane/LogManager.h>
+#include <quorvane/Object.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/ResourceManager.h>
+#include <quorvane/WorldManager.h>
 
 namespace qvtest {
 

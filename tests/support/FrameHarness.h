@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CellGrid.h"
-#include "engine/InputCodes.h"
+#include <quorvane/CellGrid.h>
+#include <quorvane/InputCodes.h>
 #include "support/ScriptedInput.h"
 
 namespace qv {

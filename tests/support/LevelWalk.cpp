@@ -4,12 +4,12 @@
 #include <deque>
 #include <map>
 
-#include "engine/Geometry.h"
-#include "engine/Object.h"
-#include "engine/ObjectArray.h"
-#include "engine/SolidMode.h"
-#include "engine/Sprite.h"
-#include "engine/WorldManager.h"
+#include <quorvane/Geometry.h>
+#include <quorvane/Object.h>
+#include <quorvane/ObjectArray.h>
+#include <quorvane/SolidMode.h>
+#include <quorvane/Sprite.h>
+#include <quorvane/WorldManager.h>
 #include "game/Door.h"
 #include "game/Player.h"
 #include "game/ScreenFlow.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Box.h"
-#include "engine/Vec2.h"
+#include <quorvane/Box.h>
+#include <quorvane/Vec2.h>
 
 class Player;
 

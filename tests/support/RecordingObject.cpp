@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/EngineConstants.h"
-#include "engine/EventCollision.h"
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventCollision.h>
 
 namespace qvtest {
 

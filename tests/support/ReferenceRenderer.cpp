@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Geometry.h"
+#include <quorvane/Geometry.h>
 
 namespace qvtest {
 

@@ -3,8 +3,8 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "engine/Color.h"
-#include "engine/Vec2.h"
+#include <quorvane/Color.h>
+#include <quorvane/Vec2.h>
 
 namespace qvtest {
 

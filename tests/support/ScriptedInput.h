@@ -4,8 +4,8 @@
 #include <deque>
 #include <set>
 
-#include "engine/InputCodes.h"
-#include "engine/InputSource.h"
+#include <quorvane/InputCodes.h>
+#include <quorvane/InputSource.h>
 
 namespace qvtest {
 

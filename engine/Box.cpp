@@ -1,7 +1,0 @@
-#include "engine/Box.h"
-
-namespace qv {
-
-Box::Box(Vec2 origin, float width, float height) : origin(origin), width(width), height(height) {}
-
-}  // namespace qv

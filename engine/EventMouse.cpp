@@ -1,9 +1,0 @@
-#include "engine/EventMouse.h"
-
-#include "engine/EngineConstants.h"
-
-namespace qv {
-
-EventMouse::EventMouse() { setType(MOUSE_EVENT); }
-
-}  // namespace qv

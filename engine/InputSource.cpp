@@ -1,7 +1,0 @@
-#include "engine/InputSource.h"
-
-namespace qv {
-
-InputSource::~InputSource() = default;
-
-}  // namespace qv

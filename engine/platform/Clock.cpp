@@ -1,9 +1,0 @@
-#include "engine/platform/Clock.h"
-
-namespace qv {
-namespace platform {
-
-Clock::~Clock() = default;
-
-}  // namespace platform
-}  // namespace qv

@@ -1,0 +1,47 @@
+#ifndef QV_CELL_GRID_H
+#define QV_CELL_GRID_H
+
+#include <string>
+
+#include <quorvane/Color.h>
+
+namespace qv {
+
+// What was drawn into each cell of a frame: a text screenshot for tests and
+// tools. Covers the 80 columns and the 31 rows that reach into the window
+// (row 30 is partly visible); anything else is only counted.
+class CellGrid {
+public:
+    static constexpr int COLUMNS = 80;
+    static constexpr int ROWS = 31;
+
+    struct Cell {
+        char ch = ' ';
+        Color color = Color::Black;
+        bool drawn = false;
+    };
+
+    CellGrid();
+
+    void clear();
+    // column and row are view cells (the floor of the view position).
+    void record(int column, int row, char ch, Color color);
+
+    // A cell outside the grid reads as never drawn.
+    Cell at(int column, int row) const;
+    char charAt(int column, int row) const { return at(column, row).ch; }
+    // The characters of one row, undrawn cells as blanks.
+    std::string rowText(int row) const;
+    // Column of the first occurrence of text in the row, or -1.
+    int find(int row, const std::string& text) const;
+    int drawnCount() const;
+    int outsideCount() const { return outside; }
+
+private:
+    Cell cells[ROWS][COLUMNS];
+    int outside = 0;
+};
+
+}  // namespace qv
+
+#endif

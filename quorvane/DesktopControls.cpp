@@ -1,0 +1,222 @@
+#include <quorvane/DesktopControls.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <quorvane/AudioDevice.h>
+#include <quorvane/GraphicsManager.h>
+#include <quorvane/LogManager.h>
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& screenshotPrefix() {
+    static std::string prefix = "quorvane";
+    return prefix;
+}
+
+// Keys the controls keep for themselves, always.
+bool isDesktopKey(sf::Keyboard::Key key) {
+    return key == sf::Keyboard::F11 || key == sf::Keyboard::F12 || key == sf::Keyboard::M;
+}
+
+// A dangling link counts as taken: saving through it would write elsewhere.
+bool taken(const fs::path& path) {
+    std::error_code unknown;
+    return fs::exists(fs::symlink_status(path, unknown));
+}
+
+}  // namespace
+
+DesktopControls::DesktopControls(InputSource& innerSource) : FilteringInputSource(innerSource) {}
+
+void DesktopControls::setScreenshotPrefix(const std::string& prefix) { screenshotPrefix() = prefix; }
+
+const std::string& DesktopControls::getScreenshotPrefix() { return screenshotPrefix(); }
+
+bool DesktopControls::isKeyPressed(sf::Keyboard::Key key) {
+    return !isDesktopKey(key) && hidden.count(key) == 0 && inner.isKeyPressed(key);
+}
+
+bool DesktopControls::take(const sf::Event& event) {
+    if (event.type == sf::Event::LostFocus) {
+        // Told at the end of the pass: a window made anew (the fullscreen
+        // switch) loses and gains the focus in one go, which is no loss.
+        focusLost = true;
+        return true;
+    }
+    if (event.type == sf::Event::GainedFocus) {
+        focusLost = false;
+        return false;
+    }
+    if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased) {
+        return false;
+    }
+    const sf::Keyboard::Key key = event.key.code;
+    if (event.type == sf::Event::KeyReleased) {
+        if (isDesktopKey(key) || hidden.erase(key) != 0) {
+            return true;
+        }
+        down.erase(key);
+        return false;
+    }
+    if (key == sf::Keyboard::F11 || (key == sf::Keyboard::Enter && event.key.alt)) {
+        // Enter here is the switch's: the game must not start or go on with it.
+        if (key == sf::Keyboard::Enter) {
+            hidden.insert(key);
+        }
+        switchFullscreen();
+        return true;
+    }
+    if (key == sf::Keyboard::F12) {
+        requestScreenshot();
+        return true;
+    }
+    if (key == sf::Keyboard::M) {
+        switchSound();
+        return true;
+    }
+    hidden.erase(key);
+    down.insert(key);
+    return false;
+}
+
+void DesktopControls::switchFullscreen() {
+    GraphicsManager& graphics = GraphicsManager::instance();
+    const bool on = !graphics.isFullscreen();
+    if (graphics.setFullscreen(on) != 0) {
+        return;
+    }
+    LogManager::instance().write("%s", on ? "Fullscreen on" : "Fullscreen off");
+    // The new window never saw these keys go down, and its held-key reading
+    // would keep them down until released: the game hears them go up now.
+    releaseHeldKeys();
+    changed();
+}
+
+void DesktopControls::drained() {
+    if (!focusLost) {
+        return;
+    }
+    focusLost = false;
+    // The keys go up before the loss is heard, as they would if the player
+    // had let go first.
+    releaseHeldKeys();
+    if (focusPause) {
+        sf::Event lost{};
+        lost.type = sf::Event::LostFocus;
+        give(lost);
+    }
+}
+
+void DesktopControls::releaseHeldKeys() {
+    for (const sf::Keyboard::Key key : down) {
+        sf::Event release{};
+        release.type = sf::Event::KeyReleased;
+        release.key.code = key;
+        give(release);
+        hidden.insert(key);
+    }
+    down.clear();
+}
+
+void DesktopControls::changed() {
+    if (changeListener) {
+        changeListener();
+    }
+}
+
+void DesktopControls::switchSound() {
+    // The whole mix: what plays goes on playing, unheard. Without a sound
+    // device the switch is still kept, for the settings.
+    const bool muted = AudioDevice::isMuted();
+    AudioDevice::setMuted(!muted);
+    LogManager::instance().write("%s", muted ? "Sound on" : "Sound off");
+    changed();
+}
+
+void DesktopControls::requestScreenshot() {
+    // The picture of this very frame, as the player sees it, just before it is shown.
+    GraphicsManager::instance().requestCapture([](const sf::Image& picture) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::error_code unknown;
+        fs::path working = fs::current_path(unknown);
+        if (working.empty()) {
+            working = ".";
+        }
+        const fs::path folder = screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), working);
+        saveScreenshot(picture, unusedScreenshotPath(folder, screenshotFileName(screenshotPrefix(), local)));
+    });
+}
+
+std::string screenshotFileName(const std::string& prefix, const std::tm& localTime) {
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime) == 0) {
+        stamp[0] = '\0';
+    }
+    return prefix + "-" + stamp + ".png";
+}
+
+fs::path screenshotFolder(const char* xdgPicturesDir, const char* home, const fs::path& workingFolder) {
+    std::error_code unknown;
+    if (xdgPicturesDir != nullptr && *xdgPicturesDir != '\0' && fs::is_directory(xdgPicturesDir, unknown)) {
+        return fs::path(xdgPicturesDir);
+    }
+    if (home != nullptr && *home != '\0') {
+        const fs::path pictures = fs::path(home) / "Pictures";
+        if (fs::is_directory(pictures, unknown)) {
+            return pictures;
+        }
+    }
+    return workingFolder;
+}
+
+fs::path unusedScreenshotPath(const fs::path& folder, const std::string& name) {
+    const fs::path first = folder / name;
+    if (!taken(first)) {
+        return first;
+    }
+    const std::string stem = fs::path(name).stem().string();
+    const std::string extension = fs::path(name).extension().string();
+    // Ends: only so many files can be there.
+    for (int counter = 2;; ++counter) {
+        const fs::path candidate = folder / (stem + "-" + std::to_string(counter) + extension);
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+bool saveScreenshot(const sf::Image& picture, const fs::path& path) {
+    std::string reason;
+    if (picture.getSize().x == 0 || picture.getSize().y == 0) {
+        reason = "the picture is empty";
+    } else if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
+        // SFML gives no reason when a save fails; opening the file first does,
+        // and "x" never overwrites a file that appeared meanwhile.
+        std::fclose(file);
+        if (!picture.saveToFile(path.string())) {
+            reason = "the PNG could not be written";
+            std::error_code unknown;
+            fs::remove(path, unknown);
+        }
+    } else {
+        reason = std::strerror(errno);
+    }
+    if (!reason.empty()) {
+        LogManager::instance().write("Screenshot could not be saved to %s: %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    LogManager::instance().write("Screenshot saved to %s", path.c_str());
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,9 @@
+#include <quorvane/EventMouse.h>
+
+#include <quorvane/EngineConstants.h>
+
+namespace qv {
+
+EventMouse::EventMouse() { setType(MOUSE_EVENT); }
+
+}  // namespace qv

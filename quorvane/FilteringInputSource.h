@@ -1,0 +1,40 @@
+#ifndef QV_FILTERING_INPUT_SOURCE_H
+#define QV_FILTERING_INPUT_SOURCE_H
+
+#include <deque>
+
+#include <quorvane/InputSource.h>
+
+namespace qv {
+
+// A source over another that may keep some of its events for itself and
+// hand out events of its own making first: the base of the desktop controls
+// and the gamepad. Held keys, buttons and the mouse pass through unless a
+// derived source says otherwise.
+class FilteringInputSource : public InputSource {
+public:
+    explicit FilteringInputSource(InputSource& inner);
+
+    bool pollEvent(sf::Event& event) override;
+    bool isKeyPressed(sf::Keyboard::Key key) override { return inner.isKeyPressed(key); }
+    bool isButtonPressed(sf::Mouse::Button button) override { return inner.isButtonPressed(button); }
+    sf::Vector2i mousePosition() override { return inner.mousePosition(); }
+
+protected:
+    // True when the inner source's event is not to be passed on as it came.
+    virtual bool take(const sf::Event& event) = 0;
+    // Called each time the inner source runs dry: what is given then is
+    // handed out before the pass ends.
+    virtual void drained() {}
+    // Handed out before the next inner event.
+    void give(const sf::Event& event) { madeUp.push_back(event); }
+
+    InputSource& inner;
+
+private:
+    std::deque<sf::Event> madeUp;
+};
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,71 @@
+#ifndef QV_INPUT_RECORDING_H
+#define QV_INPUT_RECORDING_H
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <quorvane/InputCodes.h>
+
+namespace qv {
+
+// One thing the input pass got in one frame: a key event, a key starting or
+// stopping to read as held, or the window's close or change of focus.
+struct RecordedInput {
+    enum class Action { Pressed, Released, Held, NotHeld, Closed, FocusLost, FocusGained };
+    int frame = 0;
+    KeyCode key = KeyCode::UndefinedKey;  // unused for the window's own
+    Action action = Action::Pressed;
+
+    bool isWindows() const {
+        return action == Action::Closed || action == Action::FocusLost || action == Action::FocusGained;
+    }
+    bool operator==(const RecordedInput& other) const {
+        return frame == other.frame && action == other.action && (isWindows() || key == other.key);
+    }
+};
+
+// A game's keyboard input frame by frame. The game is deterministic, so this
+// is enough to play it again exactly. As text:
+//
+//   qv-recording 1
+//   # comments and blank lines are skipped
+//   12 Return pressed
+//   12 Return released
+//   40 D held          (KeyDown each frame from 40 on)
+//   95 D not-held
+//   120 window focus-lost
+//   180 window focus-gained
+//   300 window closed
+//   end 301            (the number of frames the game ran)
+//
+// Frames count every frame run, paused ones too. Frames never go back; the
+// mouse is not recorded (no game object reads it).
+class InputRecording {
+public:
+    static constexpr const char* HEADER = "qv-recording 1";
+
+    // Reads a whole recording; on a malformed or cut-short one, false and
+    // error = "line N: what is wrong", and the recording is left empty.
+    bool read(std::istream& in, std::string& error);
+    // read from a file; error then starts with the path.
+    bool load(const std::string& path, std::string& error);
+    void write(std::ostream& out) const;
+
+    void add(const RecordedInput& input) { list.push_back(input); }
+    void setFrameCount(int count) { frames = count; }
+    const std::vector<RecordedInput>& inputs() const { return list; }
+    int frameCount() const { return frames; }
+
+    // The line an input is written as, without its newline.
+    static std::string lineFor(const RecordedInput& input);
+
+private:
+    std::vector<RecordedInput> list;
+    int frames = 0;
+};
+
+}  // namespace qv
+
+#endif

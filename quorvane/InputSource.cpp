@@ -1,0 +1,7 @@
+#include <quorvane/InputSource.h>
+
+namespace qv {
+
+InputSource::~InputSource() = default;
+
+}  // namespace qv

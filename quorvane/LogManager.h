@@ -1,0 +1,46 @@
+#ifndef QV_LOG_MANAGER_H
+#define QV_LOG_MANAGER_H
+
+#include <cstdio>
+#include <string>
+
+#include <quorvane/Manager.h>
+
+namespace qv {
+
+// The diagnostic log "quorvane.log": one time-stamped line per message.
+class LogManager : public Manager {
+public:
+    static LogManager& instance();
+    ~LogManager() override;
+
+    // -1 when the log cannot be written (failureReason says why); every
+    // write then does nothing, so the game can run on without a log.
+    int start() override;
+    void stop() override;
+    // Why the last start failed, e.g. "cannot open quorvane.log for writing:
+    // Is a directory"; empty after a start that succeeded.
+    const std::string& failureReason() const { return failure; }
+
+    // printf-style; returns the characters of the message, or -1 without a log file.
+    int write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void setFlushEachLine(bool flag) { flushEachLine = flag; }
+    // Where the next start writes; "quorvane.log" in the working directory
+    // until set.
+    void setFileName(const std::string& path) { fileName = path; }
+    const std::string& getFileName() const { return fileName; }
+    bool getFlushEachLine() const { return flushEachLine; }
+
+private:
+    LogManager();
+    void writeTimePrefix();
+
+    bool flushEachLine = false;
+    std::FILE* logFile = nullptr;
+    std::string failure;
+    std::string fileName;
+};
+
+}  // namespace qv
+
+#endif

@@ -1,0 +1,46 @@
+#ifndef QV_REPLAY_INPUT_SOURCE_H
+#define QV_REPLAY_INPUT_SOURCE_H
+
+#include <cstddef>
+#include <deque>
+
+#include <quorvane/InputCodes.h>
+#include <quorvane/InputRecording.h>
+#include <quorvane/InputSource.h>
+
+namespace qv {
+
+// Feeds a recording to the input pass in place of the keyboard: each frame
+// (the game manager's frame count) gets the key events, held keys and focus
+// changes that frame had when it was recorded. The live source still counts
+// for the window itself: its close and resize events pass through, its
+// keys, mouse and focus do not. At the recording's last frame it closes the game as the
+// window's close would.
+class ReplayInputSource : public InputSource {
+public:
+    ReplayInputSource(InputSource& live, const InputRecording& recording);
+
+    bool pollEvent(sf::Event& event) override;
+    bool isKeyPressed(sf::Keyboard::Key key) override;
+    bool isButtonPressed(sf::Mouse::Button) override { return false; }
+    sf::Vector2i mousePosition() override { return live.mousePosition(); }
+
+    // True once every recorded frame has been given.
+    bool finished() const { return ended; }
+
+private:
+    void startFrame(int frame);
+
+    InputSource& live;
+    const InputRecording& recording;
+    std::size_t next = 0;
+    int currentFrame = -1;
+    bool ended = false;
+    bool liveDrained = false;
+    std::deque<sf::Event> queued;
+    bool held[KEY_CODE_COUNT + 1] = {};
+};
+
+}  // namespace qv
+
+#endif

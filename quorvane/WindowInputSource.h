@@ -1,0 +1,25 @@
+#ifndef QV_WINDOW_INPUT_SOURCE_H
+#define QV_WINDOW_INPUT_SOURCE_H
+
+#include <quorvane/InputSource.h>
+
+namespace qv {
+
+// Reads the graphics manager's window and the devices. Held keys and buttons
+// count only while the window has focus: SFML reads the whole X server's
+// keyboard. The focus is read once per pass, when the event queue runs dry,
+// just before the held keys are polled; until then nothing counts as held.
+class WindowInputSource : public InputSource {
+public:
+    bool pollEvent(sf::Event& event) override;
+    bool isKeyPressed(sf::Keyboard::Key key) override;
+    bool isButtonPressed(sf::Mouse::Button button) override;
+    sf::Vector2i mousePosition() override;
+
+private:
+    bool focused = false;
+};
+
+}  // namespace qv
+
+#endif

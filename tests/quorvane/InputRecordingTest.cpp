@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <quorvane/EngineConstants.h>
+#include <quorvane/EventFocus.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/GameManager.h>
+#include <quorvane/InputManager.h>
+#include <quorvane/InputRecording.h>
+#include <quorvane/RecordingInputSource.h>
+#include <quorvane/ReplayInputSource.h>
+#include "support/FrameHarness.h"
+#include "support/RecordingObject.h"
+#include "support/ScriptedInput.h"
+
+namespace {
+
+using Action = qv::RecordedInput::Action;
+using qv::KeyCode;
+
+qv::RecordedInput at(int frame, KeyCode key, Action action) {
+    qv::RecordedInput input;
+    input.frame = frame;
+    input.key = key;
+    input.action = action;
+    return input;
+}
+
+TEST(InputRecording, WritesAndReadsBackEveryKindOfInput) {
+    qv::InputRecording recording;
+    recording.add(at(0, KeyCode::Return, Action::Pressed));
+    recording.add(at(0, KeyCode::Return, Action::Held));
+    recording.add(at(3, KeyCode::Return, Action::Released));
+    recording.add(at(3, KeyCode::Return, Action::NotHeld));
+    recording.add(at(3, KeyCode::UndefinedKey, Action::Pressed));
+    recording.add(at(7, KeyCode::Num0, Action::Held));
+    recording.add(at(8, KeyCode::UndefinedKey, Action::FocusLost));
+    recording.add(at(8, KeyCode::UndefinedKey, Action::FocusGained));
+    recording.add(at(9, KeyCode::UndefinedKey, Action::Closed));
+    recording.setFrameCount(10);
+    std::stringstream text;
+    recording.write(text);
+    EXPECT_EQ(text.str(),
+              "qv-recording 1\n0 Return pressed\n0 Return held\n3 Return released\n3 Return not-held\n"
+              "3 UndefinedKey pressed\n7 Num0 held\n8 window focus-lost\n8 window focus-gained\n9 window closed\n"
+              "end 10\n");
+
+    qv::InputRecording back;
+    std::string error;
+    ASSERT_TRUE(back.read(text, error)) << error;
+    EXPECT_EQ(back.inputs(), recording.inputs());
+    EXPECT_EQ(back.frameCount(), 10);
+}
+
+TEST(InputRecording, EveryKeyNameReadsBackAsItsCode) {
+    for (int code = -1; code < qv::KEY_CODE_COUNT; ++code) {
+        const char* name = qv::keyName(static_cast<KeyCode>(code));
+        ASSERT_NE(name, nullptr) << code;
+        KeyCode back = KeyCode::Space;
+        ASSERT_TRUE(qv::keyFromName(name, back)) << name;
+        EXPECT_EQ(static_cast<int>(back), code) << name;
+    }
+    EXPECT_EQ(qv::keyName(static_cast<KeyCode>(qv::KEY_CODE_COUNT)), nullptr);
+    KeyCode unused;
+    EXPECT_FALSE(qv::keyFromName("return", unused)) << "names are case-sensitive";
+}
+
+TEST(InputRecording, AcceptsCommentsBlankLinesAndWindowsLineEnds) {
+    std::istringstream text("# a bug report\n\nqv-recording 1\r\n  # frame 5\n5 W held\r\n\n9 W not-held\nend 12\n");
+    qv::InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.read(text, error)) << error;
+    EXPECT_EQ(recording.inputs(),
+              (std::vector<qv::RecordedInput>{at(5, KeyCode::W, Action::Held), at(9, KeyCode::W, Action::NotHeld)}));
+    EXPECT_EQ(recording.frameCount(), 12);
+}
+
+// A recording that cannot be trusted is refused whole, naming the line.
+TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "line 1: empty: not a recording"},
+        {"# only a comment\n", "line 2: empty: not a recording"},
+        {"qv-recording 2\nend 1\n", "line 1: not a recording"},
+        {"ghost\n", "line 1: not a recording"},
+        {"qv-recording 1\n", "line 2: the recording stops before its end line"},
+        {"qv-recording 1\n4 W held\n5 W not-", "line 3: unknown action \"not-\""},
+        {"qv-recording 1\n4 W held\n5 W not-held\n", "line 4: the recording stops before its end line"},
+        {"qv-recording 1\n4 W\nend 5\n", "line 2: \"4 W\" is not \"<frame> <key> <action>\""},
+        {"qv-recording 1\n4 W held now\nend 5\n", "line 2: \"4 W held now\" is not"},
+        {"qv-recording 1\n-4 W held\nend 5\n", "line 2: \"-4\" is not a frame number"},
+        {"qv-recording 1\nx W held\nend 5\n", "line 2: \"x\" is not a frame number"},
+        {"qv-recording 1\n99999999999 W held\nend 5\n", "line 2: \"99999999999\" is not a frame number"},
+        {"qv-recording 1\n9 W held\n8 W not-held\nend 10\n", "line 3: frame 8 comes after frame 9"},
+        {"qv-recording 1\n3 Foo pressed\nend 5\n", "line 2: unknown key \"Foo\""},
+        {"qv-recording 1\n3 W tapped\nend 5\n", "line 2: unknown action \"tapped\""},
+        {"qv-recording 1\n3 W closed\nend 5\n", "line 2: unknown action \"closed\""},
+        {"qv-recording 1\n3 window opened\nend 5\n", "line 2: the window can only be \"closed\""},
+        {"qv-recording 1\n3 window focus\nend 5\n", "line 2: the window can only be \"closed\", \"focus-lost\""},
+        {"qv-recording 1\n3 W held\n4 W held\nend 5\n", "line 3: W is held already"},
+        {"qv-recording 1\n3 W not-held\nend 5\n", "line 2: W was not held"},
+        {"qv-recording 1\n3 W pressed\nend\n", "line 3: the end line should be \"end <frames>\""},
+        {"qv-recording 1\n3 W pressed\nend 3\n", "line 3: the recording ends at frame 3, before its last input"},
+        {"qv-recording 1\nend 3\n4 W pressed\n", "line 3: \"4 W pressed\" after the end line"},
+        {"qv-recording 1\nend 3\nend 3\n", "line 3: \"end 3\" after the end line"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream text(c.text);
+        qv::InputRecording recording;
+        recording.add(at(1, KeyCode::A, Action::Pressed));
+        std::string error;
+        EXPECT_FALSE(recording.read(text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "for \"" << c.text << "\" got \"" << error << "\"";
+        EXPECT_TRUE(recording.inputs().empty()) << c.text;
+    }
+}
+
+TEST(InputRecording, LoadNamesTheFileAndRefusesWhatIsNoRecording) {
+    namespace fs = std::filesystem;
+    fs::create_directory("a-folder");
+    std::ofstream("cut.rec") << "qv-recording 1\n2 Q pressed\n";
+    std::ofstream("good.rec") << "qv-recording 1\n2 Q pressed\nend 3\n";
+    const struct {
+        const char* path;
+        const char* error;  // empty: loads
+    } cases[] = {
+        {"good.rec", ""},
+        {"cut.rec", "cut.rec: line 3: the recording stops before its end line (cut short?)"},
+        {"missing.rec", "missing.rec: cannot open: No such file or directory"},
+        {"a-folder", "a-folder: not a recording (not a regular file)"},
+        {"/dev/null", "/dev/null: not a recording (not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        qv::InputRecording recording;
+        std::string error;
+        EXPECT_EQ(recording.load(c.path, error), std::string(c.error).empty()) << c.path << ": " << error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// What the active objects were told, frame by frame.
+class RecordAndReplay : public qvtest::FrameHarness {
+protected:
+    void SetUp() override {
+        FrameHarness::SetUp();
+        listen();
+    }
+
+    void listen() {
+        heard.clear();
+        auto* object = new qvtest::RecordingObject();
+        object->onEvent = [this](const qv::Event& event) {
+            if (event.getType() == qv::KEYBOARD_EVENT) {
+                const auto& key = static_cast<const qv::EventKeyboard&>(event);
+                heard.push_back(std::to_string(qv::GameManager::instance().getFrameCount()) + " " +
+                                qv::keyName(key.getKey()) + " " +
+                                std::to_string(static_cast<int>(key.getKeyboardAction())));
+            }
+        };
+    }
+
+    // Presses, holds and releases over a dozen frames, as a player does.
+    void play() {
+        frame();
+        press(KeyCode::Return);
+        frame();
+        frame();
+        release(KeyCode::Return);
+        press(KeyCode::D);
+        input.queueKey(sf::Event::KeyPressed, sf::Keyboard::F13);  // a key the engine has no code for
+        frame(3);
+        tap(KeyCode::Space);
+        frame();
+        input.setHeld(sf::Keyboard::W, true);  // held without an event: focus came back
+        frame(2);
+        release(KeyCode::D);
+        input.setHeld(sf::Keyboard::W, false);
+        frame(2);
+    }
+
+    void restartEngine() {
+        qv::GameManager& game = qv::GameManager::instance();
+        game.stop();
+        ASSERT_EQ(game.start(), 0);
+        input = qvtest::ScriptedInput();
+        listen();
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(RecordAndReplay, AReplayTellsTheObjectsWhatTheRecordedGameToldThem) {
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    ASSERT_TRUE(recorder.open("game.rec", error)) << error;
+    source = &recorder;
+    play();
+    const int frames = qv::GameManager::instance().getFrameCount();
+    ASSERT_TRUE(recorder.finish(frames, error)) << error;
+    const std::vector<std::string> recorded = heard;
+    ASSERT_GE(recorded.size(), 10u);
+
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("game.rec", error)) << error;
+    EXPECT_EQ(recording.frameCount(), frames);
+    restartEngine();
+    qv::ReplayInputSource replay(input, recording);
+    source = &replay;
+    // The live keyboard does not count during a replay.
+    input.setHeld(sf::Keyboard::A, true);
+    input.queueKey(sf::Event::KeyPressed, sf::Keyboard::Q);
+    frame(frames);
+    EXPECT_EQ(heard, recorded);
+    EXPECT_FALSE(replay.finished());
+    EXPECT_FALSE(qv::GameManager::instance().getGameOver());
+
+    // Past its last frame the replay closes the game, as a closed window would.
+    frame();
+    EXPECT_TRUE(replay.finished());
+    EXPECT_TRUE(qv::GameManager::instance().getGameOver());
+    EXPECT_EQ(heard, recorded);
+}
+
+TEST_F(RecordAndReplay, TheWindowsCloseIsRecordedAndStillCountsDuringAReplay) {
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    ASSERT_TRUE(recorder.open("closed.rec", error)) << error;
+    source = &recorder;
+    frame(2);
+    input.queueClosed();
+    frame();
+    ASSERT_TRUE(qv::GameManager::instance().getGameOver());
+    ASSERT_TRUE(recorder.finish(qv::GameManager::instance().getFrameCount(), error)) << error;
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("closed.rec", error)) << error;
+    EXPECT_EQ(recording.inputs(), std::vector<qv::RecordedInput>{at(2, KeyCode::UndefinedKey, Action::Closed)});
+
+    // The recorded close ends the replay in the same frame.
+    restartEngine();
+    qv::ReplayInputSource replay(input, recording);
+    source = &replay;
+    frame(2);
+    EXPECT_FALSE(qv::GameManager::instance().getGameOver());
+    frame();
+    EXPECT_TRUE(qv::GameManager::instance().getGameOver());
+
+    // And the player closing the window ends a replay at once.
+    restartEngine();
+    qv::ReplayInputSource closedEarly(input, recording);
+    source = &closedEarly;
+    input.queueClosed();
+    frame();
+    EXPECT_TRUE(qv::GameManager::instance().getGameOver());
+}
+
+TEST_F(RecordAndReplay, FocusChangesAndPausedFramesReplayAsRecorded) {
+    // A game that pauses on a focus loss and goes on with P: the recording
+    // counts the paused frames, and the replay pauses in the same frames.
+    const auto pauseOnLoss = [] {
+        auto* pauser = new qvtest::RecordingObject();
+        pauser->setRunsWhilePaused(true);
+        pauser->onEvent = [](const qv::Event& event) {
+            qv::GameManager& game = qv::GameManager::instance();
+            if (event.getType() == qv::FOCUS_EVENT && !static_cast<const qv::EventFocus&>(event).isGained()) {
+                game.setPaused(true);
+            } else if (event.getType() == qv::KEYBOARD_EVENT) {
+                const auto& key = static_cast<const qv::EventKeyboard&>(event);
+                if (key.getKey() == KeyCode::P && key.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
+                    game.setPaused(false);
+                }
+            }
+        };
+    };
+    std::vector<int> stepsSeen;
+    const auto countSteps = [&stepsSeen] {
+        auto* counter = new qvtest::RecordingObject();
+        counter->onEvent = [&stepsSeen](const qv::Event& event) {
+            if (event.getType() == qv::STEP_EVENT) {
+                stepsSeen.push_back(qv::GameManager::instance().getFrameCount());
+            }
+        };
+    };
+    pauseOnLoss();
+    countSteps();
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    ASSERT_TRUE(recorder.open("focus.rec", error)) << error;
+    source = &recorder;
+    frame(2);
+    sf::Event lost{};
+    lost.type = sf::Event::LostFocus;
+    input.queue(lost);
+    frame(5);
+    sf::Event gained{};
+    gained.type = sf::Event::GainedFocus;
+    input.queue(gained);
+    frame(3);
+    tap(KeyCode::P);
+    frame(2);
+    ASSERT_TRUE(recorder.finish(qv::GameManager::instance().getFrameCount(), error)) << error;
+    const std::vector<int> recordedSteps = stepsSeen;
+    EXPECT_EQ(recordedSteps, (std::vector<int>{0, 1, 10, 11})) << "frames 2 to 9 paused";
+    EXPECT_EQ(qv::GameManager::instance().getStepCount(), 4);
+
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("focus.rec", error)) << error;
+    EXPECT_EQ(recording.inputs(), (std::vector<qv::RecordedInput>{
+                                      at(2, KeyCode::UndefinedKey, Action::FocusLost),
+                                      at(7, KeyCode::UndefinedKey, Action::FocusGained),
+                                      at(10, KeyCode::P, Action::Pressed),
+                                      at(10, KeyCode::P, Action::Released),
+                                  }));
+
+    // Replayed while the live window loses the focus elsewhere: only the
+    // recorded changes count.
+    restartEngine();
+    stepsSeen.clear();
+    pauseOnLoss();
+    countSteps();
+    qv::ReplayInputSource replay(input, recording);
+    source = &replay;
+    input.queue(lost);
+    frame(12);
+    EXPECT_EQ(stepsSeen, recordedSteps);
+    EXPECT_FALSE(qv::GameManager::instance().isPaused());
+}
+
+TEST_F(RecordAndReplay, AFileThatCannotBeWrittenIsReported) {
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    EXPECT_FALSE(recorder.open("no-such-folder/game.rec", error));
+    EXPECT_EQ(error, "no-such-folder/game.rec: cannot write: No such file or directory");
+    if (std::filesystem::exists("/dev/full")) {
+        qv::RecordingInputSource full(input);
+        // The header fits in the buffer; the flush finds the disk full.
+        EXPECT_FALSE(full.open("/dev/full", error));
+        EXPECT_EQ(error, "/dev/full: cannot write: No space left on device");
+    }
+}
+
+}  // namespace
