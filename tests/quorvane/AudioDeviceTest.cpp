@@ -13,6 +13,7 @@
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
 #include <quorvane/Clock.h>
+#include "support/LogLines.h"
 
 namespace {
 
@@ -69,16 +70,7 @@ protected:
     }
 
     // The messages logged since SetUp, without time prefixes.
-    static Lines messages() {
-        std::ifstream file(qv::LOG_FILE_NAME);
-        Lines lines;
-        std::string line;
-        std::getline(file, line);  // "LogManager started up"
-        while (std::getline(file, line)) {
-            lines.push_back(line.size() >= 10 ? line.substr(10) : line);
-        }
-        return lines;
-    }
+    static Lines messages() { return qvtest::messagesSinceLogStart(); }
 
     // What probe() wrote on stderr, and what it answered.
     static std::string probeStderr(bool& found) {

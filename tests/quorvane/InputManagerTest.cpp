@@ -18,6 +18,7 @@
 #include <quorvane/InputManager.h>
 #include <quorvane/WorldManager.h>
 #include "support/FrameHarness.h"
+#include "support/PrivateDisplay.h"
 #include "support/RecordingObject.h"
 #include "support/ScriptedInput.h"
 
@@ -446,56 +447,6 @@ TEST(InputManagerStart, RefusedWithoutGraphicsAndNoWindowMeansNoInput) {
     qv::WorldManager::instance().stop();
 }
 
-// An X server of the test's own: the keyboard and the focus are shared by
-// everything on a display, and other tests open windows in parallel. Without
-// Xvfb the display the tests run under is used. The server ends with its last
-// client: SFML keeps its connection until the process exits, and killing the
-// server under it would fail the process at exit.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-            return;
-        }
-        // The test runs in a scratch folder of its own.
-        std::remove("xvfb-display");
-        if (std::system("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate"
-                        " 3>xvfb-display 2>/dev/null &") != 0) {
-            return;
-        }
-        std::string number;
-        for (int tries = 0; tries < 100 && number.empty(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::ifstream("xvfb-display") >> number;
-        }
-        if (number.empty()) {
-            return;
-        }
-        const char* previous = std::getenv("DISPLAY");
-        saved = previous != nullptr ? previous : "";
-        replaced = true;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
-    ~PrivateDisplay() {
-        if (!replaced) {
-            return;
-        }
-        // One passing client, so that a server nobody else connected to ends too.
-        [[maybe_unused]] const int status = std::system("xdotool getdisplaygeometry >/dev/null 2>&1");
-        if (saved.empty()) {
-            unsetenv("DISPLAY");
-        } else {
-            setenv("DISPLAY", saved.c_str(), 1);
-        }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-private:
-    bool replaced = false;
-    std::string saved;
-};
-
 // Real X server, real window, keys typed with xdotool (XTEST), as a player
 // would.
 class RealKeyboard : public qvtest::FrameHarness {
@@ -534,7 +485,7 @@ protected:
     }
 
     // Built before the harness opens its window, gone after it closes it.
-    PrivateDisplay display;
+    qvtest::PrivateDisplay display;
     Seen seen;
 };
 

@@ -15,6 +15,7 @@
 #include <quorvane/EngineConstants.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
+#include "support/LogLines.h"
 
 namespace {
 
@@ -43,16 +44,7 @@ protected:
     }
 
     // The messages logged since SetUp, without time prefixes.
-    static Lines messages() {
-        std::ifstream file(qv::LOG_FILE_NAME);
-        Lines lines;
-        std::string line;
-        std::getline(file, line);  // "LogManager started up"
-        while (std::getline(file, line)) {
-            lines.push_back(line.size() >= 10 ? line.substr(10) : line);
-        }
-        return lines;
-    }
+    static Lines messages() { return qvtest::messagesSinceLogStart(); }
     static void clearLog() { ASSERT_EQ(qv::LogManager::instance().start(), 0); }
 
     qv::ResourceManager& resources = qv::ResourceManager::instance();
