@@ -43,6 +43,9 @@ void populateWorld() {
 
 namespace {
 
+// What the desktop shows in the window's frame and task list.
+constexpr const char* WINDOW_TITLE = "Ghost Of Tolvak";
+
 // A start refused before the game manager ran: said on stderr and, when the
 // log can be written, in the log too.
 int refuseToStart(const std::string& message) {
@@ -120,6 +123,7 @@ int runProgram(const std::vector<std::string>& arguments) {
     // Without its folder there is no log: the game plays on and says so.
     log.setFileName(folders.makeLogFolder(logFolderProblem) ? folders.logFile : std::string());
     qv::GraphicsManager::instance().setFontFile(folders.dataFile(qv::FONT_FILE_NAME));
+    qv::GraphicsManager::instance().setWindowTitle(WINDOW_TITLE);
     const std::string dataFolder = folders.dataForMessages(situation);
 
     if (!qv::platform::displayAvailable()) {

@@ -21,11 +21,6 @@ std::string& screenshotPrefix() {
     return prefix;
 }
 
-// Keys the controls keep for themselves, always.
-bool isDesktopKey(sf::Keyboard::Key key) {
-    return key == sf::Keyboard::F11 || key == sf::Keyboard::F12 || key == sf::Keyboard::M;
-}
-
 // A dangling link counts as taken: saving through it would write elsewhere.
 bool taken(const fs::path& path) {
     std::error_code unknown;
@@ -39,6 +34,11 @@ DesktopControls::DesktopControls(InputSource& innerSource) : FilteringInputSourc
 void DesktopControls::setScreenshotPrefix(const std::string& prefix) { screenshotPrefix() = prefix; }
 
 const std::string& DesktopControls::getScreenshotPrefix() { return screenshotPrefix(); }
+
+bool DesktopControls::isDesktopKey(sf::Keyboard::Key key) const {
+    return (key == sf::Keyboard::F11 && fullscreenKeys) || (key == sf::Keyboard::F12 && screenshotKey) ||
+           (key == sf::Keyboard::M && muteKey);
+}
 
 bool DesktopControls::isKeyPressed(sf::Keyboard::Key key) {
     return !isDesktopKey(key) && hidden.count(key) == 0 && inner.isKeyPressed(key);
@@ -66,7 +66,7 @@ bool DesktopControls::take(const sf::Event& event) {
         down.erase(key);
         return false;
     }
-    if (key == sf::Keyboard::F11 || (key == sf::Keyboard::Enter && event.key.alt)) {
+    if (fullscreenKeys && (key == sf::Keyboard::F11 || (key == sf::Keyboard::Enter && event.key.alt))) {
         // Enter here is the switch's: the game must not start or go on with it.
         if (key == sf::Keyboard::Enter) {
             hidden.insert(key);
@@ -74,11 +74,11 @@ bool DesktopControls::take(const sf::Event& event) {
         switchFullscreen();
         return true;
     }
-    if (key == sf::Keyboard::F12) {
+    if (key == sf::Keyboard::F12 && screenshotKey) {
         requestScreenshot();
         return true;
     }
-    if (key == sf::Keyboard::M) {
+    if (key == sf::Keyboard::M && muteKey) {
         switchSound();
         return true;
     }

@@ -32,6 +32,12 @@ public:
 
     bool isKeyPressed(sf::Keyboard::Key key) override;
 
+    // Each desktop key on its own, for a game that wants the key for
+    // itself: off, the key is the game's like any other. All on until set.
+    void setFullscreenKeys(bool on) { fullscreenKeys = on; }  // F11, Alt+Enter
+    void setScreenshotKey(bool on) { screenshotKey = on; }    // F12
+    void setMuteKey(bool on) { muteKey = on; }                // M
+
     // Whether a focus loss is passed on to the game; on until set.
     void setFocusPause(bool on) { focusPause = on; }
     bool getFocusPause() const { return focusPause; }
@@ -50,6 +56,8 @@ protected:
     void drained() override;
 
 private:
+    // A key the controls keep for themselves, as they are set.
+    bool isDesktopKey(sf::Keyboard::Key key) const;
     void switchFullscreen();
     void switchSound();
     // Every key the game saw pressed goes up for it now and stays up until
@@ -64,6 +72,9 @@ private:
     // until pressed again.
     std::set<sf::Keyboard::Key> hidden;
     bool focusPause = true;
+    bool fullscreenKeys = true;
+    bool screenshotKey = true;
+    bool muteKey = true;
     // A focus loss seen in this pass and not yet told.
     bool focusLost = false;
     std::function<void()> changeListener;

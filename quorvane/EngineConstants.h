@@ -20,7 +20,6 @@ inline constexpr const char* FONT_FILE_NAME = "qv-font.ttf";
 
 // Windows.
 inline constexpr const char* DEFAULT_WINDOW_TITLE = "Quorvane";
-inline constexpr const char* GAME_WINDOW_TITLE = "Ghost Of Tolvak";
 
 // Sprite file tags, compared byte for byte.
 inline constexpr const char* FRAMES_TAG = "frames";

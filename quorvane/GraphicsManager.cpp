@@ -99,7 +99,21 @@ GraphicsManager& GraphicsManager::instance() {
     return manager;
 }
 
-GraphicsManager::GraphicsManager() : fontFile(FONT_FILE_NAME) { setType("GraphicsManager"); }
+GraphicsManager::GraphicsManager() : fontFile(FONT_FILE_NAME), windowTitle(DEFAULT_WINDOW_TITLE) {
+    setType("GraphicsManager");
+}
+
+void GraphicsManager::setWindowTitle(const std::string& title) {
+    windowTitle = title;
+    if (window) {
+        window->setTitle(windowTitle);
+    }
+}
+
+void GraphicsManager::setLetterbox(bool on) {
+    letterbox = on;
+    fitViewToWindow();
+}
 
 GraphicsManager::~GraphicsManager() = default;
 
@@ -115,7 +129,7 @@ int GraphicsManager::start() {
     if (window) {
         return 0;
     }
-    window = std::make_unique<sf::RenderWindow>(sf::VideoMode(widthPixels, heightPixels, 32), GAME_WINDOW_TITLE,
+    window = std::make_unique<sf::RenderWindow>(sf::VideoMode(widthPixels, heightPixels, 32), windowTitle,
                                                 WINDOW_STYLE, sf::ContextSettings());
     if (!window->isOpen()) {
         window.reset();
@@ -196,8 +210,10 @@ void GraphicsManager::fitViewToWindow() {
     // The picture moves and scales with the view.
     invalidate();
     sf::View view(sf::FloatRect(0.0f, 0.0f, static_cast<float>(widthPixels), static_cast<float>(heightPixels)));
-    view.setViewport(letterboxViewport(window->getSize(), sf::Vector2u(static_cast<unsigned>(widthPixels),
-                                                                       static_cast<unsigned>(heightPixels))));
+    if (letterbox) {
+        view.setViewport(letterboxViewport(window->getSize(), sf::Vector2u(static_cast<unsigned>(widthPixels),
+                                                                           static_cast<unsigned>(heightPixels))));
+    }
     window->setView(view);
 }
 
@@ -223,7 +239,7 @@ int GraphicsManager::setFullscreen(bool on) {
     // The window is made anew in place: the same object, a new context, the
     // font's pages kept in SFML's shared context. The hold goes first as at stop.
     contextHold.reset();
-    window->create(mode, GAME_WINDOW_TITLE, style, sf::ContextSettings());
+    window->create(mode, windowTitle, style, sf::ContextSettings());
     contextHold = std::make_unique<ContextHold>();
     fullscreen = on;
     setUpWindow();

@@ -93,6 +93,13 @@ public:
     // until set.
     void setFontFile(const std::string& path) { fontFile = path; }
     const std::string& getFontFile() const { return fontFile; }
+    // The window's title, also after a fullscreen switch; "Quorvane" until set.
+    void setWindowTitle(const std::string& title);
+    const std::string& getWindowTitle() const { return windowTitle; }
+    // Off, a window of another shape shows the picture stretched to fill it
+    // instead of whole between black bars; on until set.
+    void setLetterbox(bool on);
+    bool getLetterbox() const { return letterbox; }
 
     int getColumns() const { return columns; }
     int getRows() const { return rows; }
@@ -111,6 +118,8 @@ private:
 
     sf::Font font;
     std::string fontFile;
+    std::string windowTitle;
+    bool letterbox = true;
     std::unique_ptr<sf::RenderWindow> window;
     int widthPixels = 1024;
     int heightPixels = 768;

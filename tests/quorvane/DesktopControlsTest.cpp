@@ -275,6 +275,51 @@ TEST_F(Desktop, LosingTheFocusReleasesTheHeldKeysAndIsHeardOnlyWithTheFocusPause
     }
 }
 
+TEST_F(Desktop, AGameMayKeepEachDesktopKeyForItself) {
+    struct Case {
+        const char* name;
+        void (qv::DesktopControls::*turn)(bool);
+        Keyboard::Key key;
+        qv::KeyCode code;
+    };
+    const Case cases[] = {
+        {"fullscreen", &qv::DesktopControls::setFullscreenKeys, Keyboard::F11, qv::KeyCode::F11},
+        {"screenshot", &qv::DesktopControls::setScreenshotKey, Keyboard::F12, qv::KeyCode::F12},
+        {"mute", &qv::DesktopControls::setMuteKey, Keyboard::M, qv::KeyCode::M},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (controls.*c.turn)(false);
+        down(c.key);
+        EXPECT_EQ(step(), (Seen{key("KeyPressed", c.code), key("KeyDown", c.code)}));
+        up(c.key);
+        EXPECT_EQ(step(), (Seen{key("KeyReleased", c.code)}));
+        (controls.*c.turn)(true);
+        down(c.key);
+        EXPECT_EQ(step(), Seen{}) << "on again, the key is the controls'";
+        up(c.key);
+        step();
+        if (c.key != Keyboard::F12) {
+            // The switch went on: back to the window, the sound on.
+            down(c.key);
+            step();
+            up(c.key);
+            step();
+        }
+    }
+    // Alt+Enter, with the fullscreen keys off, is the game's Enter.
+    controls.setFullscreenKeys(false);
+    down(Keyboard::Enter, true);
+    EXPECT_EQ(step(), (Seen{key("KeyPressed", qv::KeyCode::Return), key("KeyDown", qv::KeyCode::Return)}));
+    up(Keyboard::Enter);
+    step();
+    EXPECT_FALSE(qv::GraphicsManager::instance().isFullscreen());
+    EXPECT_FALSE(qv::AudioDevice::isMuted());
+    EXPECT_EQ(logCount("Fullscreen on"), 1);
+    EXPECT_EQ(logCount("Sound off"), 1);
+    EXPECT_EQ(logCount("Sound on"), 1);
+}
+
 TEST_F(Desktop, AFocusLostAndRegainedInOnePassIsNoLoss) {
     // What a window made anew does at the fullscreen switch, with no window
     // manager: the game must not pause for it, nor lose its held keys.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SFML/Graphics.hpp>
@@ -186,10 +188,35 @@ TEST_F(Graphics, WindowIsTitledSizedAndCentredOnTheDesktop) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     char* name = nullptr;
-    ASSERT_NE(XFetchName(display, static_cast<::Window>(window.getSystemHandle()), &name), 0);
-    ASSERT_NE(name, nullptr);
-    EXPECT_STREQ(name, "Ghost Of Tolvak");
-    XFree(name);
+    // Read over a connection of our own: what SFML sent shows there after
+    // a moment, so ask until it does or a generous time passes.
+    const auto title = [&](const std::string& wanted) {
+        std::string text;
+        for (int tries = 0; tries < 200 && text != wanted; ++tries) {
+            if (tries > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            XSync(display, False);
+            name = nullptr;
+            if (XFetchName(display, static_cast<::Window>(graphics.getWindow()->getSystemHandle()), &name) != 0 &&
+                name != nullptr) {
+                text = name;
+                XFree(name);
+            }
+        }
+        return text;
+    };
+    // The engine's own until a game names its window; kept across the
+    // window made anew by the fullscreen switch.
+    EXPECT_EQ(title("Quorvane"), "Quorvane");
+    graphics.setWindowTitle("Ghost Of Tolvak");
+    // The next frame's talk with the X server takes the new title along.
+    graphics.presentFrame();
+    EXPECT_EQ(title("Ghost Of Tolvak"), "Ghost Of Tolvak");
+    ASSERT_EQ(graphics.setFullscreen(true), 0);
+    EXPECT_EQ(title("Ghost Of Tolvak"), "Ghost Of Tolvak");
+    ASSERT_EQ(graphics.setFullscreen(false), 0);
+    graphics.setWindowTitle(qv::DEFAULT_WINDOW_TITLE);
     XCloseDisplay(display);
 
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
@@ -603,6 +630,24 @@ TEST_F(Graphics, AResizedWindowShowsTheWholePictureScaledBetweenBlackBars) {
     const sf::Image picture = graphics.capturePicture();
     EXPECT_EQ(picture.getSize(), sf::Vector2u(1200, 900));
     EXPECT_EQ(litPixels(picture), litPixels(whole));
+    graphics.presentFrame();
+}
+
+TEST_F(Graphics, WithoutTheLetterboxAResizedWindowIsFilledAndMouseCellsFollow) {
+    sf::RenderWindow& window = *graphics.getWindow();
+    window.setSize(sf::Vector2u(1600, 900));
+    graphics.setLetterbox(false);
+    graphics.presentFrame();
+    EXPECT_EQ(window.getView().getViewport(), sf::FloatRect(0, 0, 1, 1));
+    // The window's far corner is the picture's, stretched.
+    const sf::Vector2f corner = graphics.windowToPicture(sf::Vector2i(1600, 900));
+    EXPECT_NEAR(corner.x, 1024.0f, 1.0f);
+    EXPECT_NEAR(corner.y, 768.0f, 1.0f);
+    graphics.setLetterbox(true);
+    EXPECT_EQ(window.getView().getViewport(),
+              qv::letterboxViewport(sf::Vector2u(1600, 900), sf::Vector2u(1024, 768)));
+    window.setSize(sf::Vector2u(1024, 768));
+    graphics.fitViewToWindow();
     graphics.presentFrame();
 }
 
