@@ -38,6 +38,12 @@ cmake --build "$build" -j"$(nproc)"
 other=long
 [ "$length" = quick ] || other=quick
 run=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "^$other\$")
+if [ -n "$sanitize" ]; then
+  # LeakSanitizer's exit-time tracer now and then dies with "Tracer caught
+  # signal 11" in a process whose tests all passed (with the GL driver's
+  # threads going down); a test is run once more before it counts as failed.
+  run+=(--repeat until-pass:2)
+fi
 if [ -n "${DISPLAY:-}" ]; then
   "${run[@]}"
 else
