@@ -14,10 +14,12 @@ build=${QV_BUILD_DIR:-build-package}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null || exit 1
 cmake --build "$build" -j"$(nproc)" || exit 1
-rm -f "$build"/ghost-of-tolvak_*.deb
+rm -f "$build"/ghost-of-tolvak_*.deb "$build"/libquorvane-dev_*.deb
 (cd "$build" && cpack -G DEB) || exit 1
 deb=$(echo "$build"/ghost-of-tolvak_*.deb)
 [ -f "$deb" ] || { echo "cpack made no ghost-of-tolvak_*.deb in $build" >&2; exit 1; }
+devdeb=$(echo "$build"/libquorvane-dev_*.deb)
+[ -f "$devdeb" ] || { echo "cpack made no libquorvane-dev_*.deb in $build" >&2; exit 1; }
 
 # Checks, the scratch folder, the X server; the game's settings, log and
 # screenshots go into the scratch folder, never the real home.
@@ -28,6 +30,30 @@ echo "--- lintian $deb"
 lintian --fail-on error "$deb" 2>&1 | grep -vx "running with root privileges is not recommended!"
 lintian_status=${PIPESTATUS[0]}
 expect "lintian reports no errors" test "$lintian_status" = 0
+
+# --- The engine's development package ---------------------------------------------
+echo "--- lintian $devdeb"
+lintian --fail-on error "$devdeb" 2>&1 | grep -vx "running with root privileges is not recommended!"
+lintian_status=${PIPESTATUS[0]}
+expect "lintian reports no errors in libquorvane-dev" test "$lintian_status" = 0
+expect "libquorvane-dev is in section libdevel" test "$(dpkg-deb -f "$devdeb" Section)" = libdevel
+for package in libsfml-dev libopenal-dev libx11-dev; do
+  expect "libquorvane-dev depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$(dpkg-deb -f "$devdeb" Depends)"
+done
+devfiles=$(dpkg-deb -c "$devdeb" | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./||')
+# The library's folder is Debian's multiarch one, /usr/lib/<triplet>.
+libdir=$(dpkg-deb -c "$devdeb" | awk '{ print $NF }' | sed -n 's|^\./\(usr/lib/[^/]*\)/libquorvane\.a$|\1|p')
+devallowed="^usr/include/quorvane/[A-Za-z0-9]+\\.h\$|^$libdir/libquorvane\\.a\$|^$libdir/cmake/Quorvane/Quorvane[A-Za-z-]*\\.cmake\$"
+devallowed+="|^$libdir/pkgconfig/quorvane\\.pc\$|^usr/share/doc/libquorvane-dev/(copyright|changelog\\.gz)\$"
+stray=$(grep -vE "$devallowed" <<<"$devfiles")
+expect "libquorvane-dev holds the engine's files only${stray:+ (also: $(echo $stray))}" test -z "$stray"
+expect "the library is in a multiarch folder ($libdir)" grep -qE '^usr/lib/[a-z0-9_]+-linux-gnu[a-z]*$' <<<"$libdir"
+for file in usr/include/quorvane/GameManager.h "$libdir/libquorvane.a" "$libdir/cmake/Quorvane/QuorvaneConfig.cmake" \
+    "$libdir/cmake/Quorvane/QuorvaneConfigVersion.cmake" "$libdir/pkgconfig/quorvane.pc" usr/share/doc/libquorvane-dev/copyright; do
+  expect "libquorvane-dev holds $file" grep -qxF "$file" <<<"$devfiles"
+done
+expect "the engine's headers are all there" \
+  test "$(grep -c '^usr/include/quorvane/' <<<"$devfiles")" = "$(ls "$repo"/quorvane/*.h | wc -l)"
 
 # --- What the package holds -----------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }
