@@ -3,8 +3,8 @@
 
 namespace qv {
 
-// Drawing colours; 8 to 11 are the translucent whites of the screens' fades.
-// Sprite files can name only 0 to 7.
+/// Drawing colours; 8 to 11 are the translucent whites of the screens' fades.
+/// Sprite files can name only 0 to 7.
 enum class Color : int {
     Black = 0,
     Red,

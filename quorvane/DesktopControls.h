@@ -13,45 +13,52 @@
 
 namespace qv {
 
-// The keys every game on the engine answers the same way, taken out of the
-// input before the game sees it: F11 or Alt+Enter switches fullscreen, F12
-// saves a screenshot, M mutes and unmutes all sound. Everything else passes
-// through from the inner source.
-//
-// A game must not see a key stuck down by a switch or by the window losing
-// the focus: each key it saw pressed gets a KeyReleased then, and while
-// still held it reads as not held, its real release is dropped, until it is
-// pressed again.
-//
-// The focus loss itself reaches the game (as qv::EventFocus) only while the
-// focus pause is on, so that a game can pause its world then; a recording
-// holds it only in that case and replays the same whatever the setting.
+/// The keys every game on the engine answers the same way, taken out of the
+/// input before the game sees it: F11 or Alt+Enter switches fullscreen, F12
+/// saves a screenshot, M mutes and unmutes all sound. Everything else passes
+/// through from the inner source.
+///
+/// A game must not see a key stuck down by a switch or by the window losing
+/// the focus: each key it saw pressed gets a KeyReleased then, and while
+/// still held it reads as not held, its real release is dropped, until it is
+/// pressed again.
+///
+/// The focus loss itself reaches the game (as qv::EventFocus) only while the
+/// focus pause is on, so that a game can pause its world then; a recording
+/// holds it only in that case and replays the same whatever the setting.
 class DesktopControls : public FilteringInputSource {
 public:
+    /// Takes the desktop keys out of what inner gives.
     explicit DesktopControls(InputSource& inner);
 
     bool isKeyPressed(sf::Keyboard::Key key) override;
 
-    // Each desktop key on its own, for a game that wants the key for
-    // itself: off, the key is the game's like any other. All on until set.
-    void setFullscreenKeys(bool on) { fullscreenKeys = on; }  // F11, Alt+Enter
-    void setScreenshotKey(bool on) { screenshotKey = on; }    // F12
-    void setMuteKey(bool on) { muteKey = on; }                // M
+    /// Each desktop key on its own, for a game that wants the key for
+    /// itself: off, the key is the game's like any other. All on until set.
+    ///@{
+    void setFullscreenKeys(bool on) { fullscreenKeys = on; }  ///< F11, Alt+Enter
+    void setScreenshotKey(bool on) { screenshotKey = on; }    ///< F12
+    void setMuteKey(bool on) { muteKey = on; }                ///< M
+    ///@}
 
-    // Whether a focus loss is passed on to the game; on until set.
+    /// Whether a focus loss is passed on to the game; on until set.
+    ///@{
     void setFocusPause(bool on) { focusPause = on; }
     bool getFocusPause() const { return focusPause; }
-    // Called after a switch of the fullscreen or of the sound, e.g. to keep
-    // the settings.
+    ///@}
+    /// Called after a switch of the fullscreen or of the sound, e.g. to keep
+    /// the settings.
     void setChangeListener(std::function<void()> listener) { changeListener = std::move(listener); }
 
-    // Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png"; "quorvane" until set.
+    /// Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png"; "quorvane" until set.
+    ///@{
     static void setScreenshotPrefix(const std::string& prefix);
     static const std::string& getScreenshotPrefix();
+    ///@}
 
 protected:
-    // True when the event was a desktop key's or a focus loss, and is not
-    // for the game as it came.
+    /// True when the event was a desktop key's or a focus loss, and is not
+    /// for the game as it came.
     bool take(const sf::Event& event) override;
     void drained() override;
 
@@ -80,20 +87,20 @@ private:
     std::function<void()> changeListener;
 };
 
-// "<prefix>-YYYYMMDD-HHMMSS.png" for a local time.
+/// "<prefix>-YYYYMMDD-HHMMSS.png" for a local time.
 std::string screenshotFileName(const std::string& prefix, const std::tm& localTime);
 
-// Where screenshots go: the XDG pictures folder when set and a folder, else
-// Pictures in the home folder when there is one, else the working folder.
-// Null stands for a variable that is not set.
+/// Where screenshots go: the XDG pictures folder when set and a folder, else
+/// Pictures in the home folder when there is one, else the working folder.
+/// Null stands for a variable that is not set.
 std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* home,
                                        const std::filesystem::path& workingFolder);
 
-// folder/name, or with "-2", "-3", ... before the extension while that name is taken.
+/// folder/name, or with "-2", "-3", ... before the extension while that name is taken.
 std::filesystem::path unusedScreenshotPath(const std::filesystem::path& folder, const std::string& name);
 
-// Writes the picture as a PNG and logs where it went or why it did not;
-// true when it was saved.
+/// Writes the picture as a PNG and logs where it went or why it did not;
+/// true when it was saved.
 bool saveScreenshot(const sf::Image& picture, const std::filesystem::path& path);
 
 }  // namespace qv

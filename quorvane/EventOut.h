@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// Sent to an object whose move took it out of the world.
+/// Sent to an object whose move took it out of the world.
 class EventOut : public Event {
 public:
     EventOut();

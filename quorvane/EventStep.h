@@ -5,10 +5,12 @@
 
 namespace qv {
 
-// Sent to every active object once per frame.
+/// Sent to every active object once per frame.
 class EventStep : public Event {
 public:
+    /// The step event of that step.
     explicit EventStep(int stepCount);
+    /// Steps the world has taken; paused frames take none.
     int getStepCount() const { return stepCount; }
 
 private:

@@ -7,12 +7,13 @@
 
 namespace qv {
 
-// A source over another that may keep some of its events for itself and
-// hand out events of its own making first: the base of the desktop controls
-// and the gamepad. Held keys, buttons and the mouse pass through unless a
-// derived source says otherwise.
+/// A source over another that may keep some of its events for itself and
+/// hand out events of its own making first: the base of the desktop controls
+/// and the gamepad. Held keys, buttons and the mouse pass through unless a
+/// derived source says otherwise.
 class FilteringInputSource : public InputSource {
 public:
+    /// A source over inner.
     explicit FilteringInputSource(InputSource& inner);
 
     bool pollEvent(sf::Event& event) override;
@@ -21,14 +22,15 @@ public:
     sf::Vector2i mousePosition() override { return inner.mousePosition(); }
 
 protected:
-    // True when the inner source's event is not to be passed on as it came.
+    /// True when the inner source's event is not to be passed on as it came.
     virtual bool take(const sf::Event& event) = 0;
-    // Called each time the inner source runs dry: what is given then is
-    // handed out before the pass ends.
+    /// Called each time the inner source runs dry: what is given then is
+    /// handed out before the pass ends.
     virtual void drained() {}
-    // Handed out before the next inner event.
+    /// Handed out before the next inner event.
     void give(const sf::Event& event) { madeUp.push_back(event); }
 
+    /// The source filtered.
     InputSource& inner;
 
 private:

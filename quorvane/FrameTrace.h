@@ -7,28 +7,30 @@
 
 namespace qv {
 
-// When each frame of the game loop starts, for measuring frame periods from
-// outside: with QV_FRAME_TRACE naming a file, one line per frame,
-//   START PAINTED
-// START in microseconds since the Unix epoch (so that a launcher can take
-// its own time away), PAINTED 1 when the frame was drawn and shown, 0 when
-// it was left on the window. Without the variable it does nothing.
+/// When each frame of the game loop starts, for measuring frame periods from
+/// outside: with QV_FRAME_TRACE naming a file, one line per frame,
+///   START PAINTED
+/// START in microseconds since the Unix epoch (so that a launcher can take
+/// its own time away), PAINTED 1 when the frame was drawn and shown, 0 when
+/// it was left on the window. Without the variable it does nothing.
 class FrameTrace {
 public:
+    /// The one trace, opened from QV_FRAME_TRACE on first use.
     static FrameTrace& instance();
     ~FrameTrace();
     FrameTrace(const FrameTrace&) = delete;
     FrameTrace& operator=(const FrameTrace&) = delete;
 
-    // The loop calls it as each frame starts. A frame's line is written
-    // when the next one starts, once it is known whether it was painted.
+    /// The loop calls it as each frame starts. A frame's line is written
+    /// when the next one starts, once it is known whether it was painted.
     void frameStarts();
-    // Writes the last frame's line and closes the file; later frames are
-    // not traced.
+    /// Writes the last frame's line and closes the file; later frames are
+    /// not traced.
     void finish();
 
-    // Traces into path from now on ("" stops), as the variable does.
+    /// Traces into path from now on ("" stops), as the variable does.
     void open(const std::string& path);
+    /// True while frames are traced into a file.
     bool isOpen() const { return file != nullptr; }
 
 private:

@@ -10,41 +10,51 @@ namespace platform {
 class Clock;
 }
 
-// Starts and stops the other managers and runs the fixed-period frame loop.
+/// Starts and stops the other managers and runs the fixed-period frame loop.
 class GameManager : public Manager {
 public:
+    /// The one game manager.
     static GameManager& instance();
     ~GameManager() override;
 
+    /// Starts the other managers, the log first; -1 when the graphics manager could not start.
     int start() override;
+    /// Stops the other managers and ends the game.
     void stop() override;
 
-    // Frames until gameOver is set; each frame is padded to frameTime.
-    // Without a source the input is the window's, through the desktop
-    // controls (fullscreen, screenshot, mute).
+    /// Frames until gameOver is set; each frame is padded to frameTime.
+    /// Without a source the input is the window's, through the desktop
+    /// controls (fullscreen, screenshot, mute).
+    ///@{
     void run();
     void run(InputSource& source);
-    // One frame without the pacing: input from source, step event, world
-    // update and draw, display. Counts the step.
+    ///@}
+    /// One frame without the pacing: input from source, step event, world
+    /// update and draw, display. Counts the step.
     void runFrame(InputSource& source);
 
+    /// Whether the loop ends after the frame that runs.
+    ///@{
     void setGameOver(bool flag = true) { gameOver = flag; }
     bool getGameOver() const { return gameOver; }
+    ///@}
+    /// The frame length in milliseconds.
     int getFrameTime() const { return frameTime; }
-    // Steps the world has taken: it stands still while paused.
+    /// Steps the world has taken: it stands still while paused.
     int getStepCount() const { return stepCount; }
-    // Frames run, paused ones too: what recordings count by.
+    /// Frames run, paused ones too: what recordings count by.
     int getFrameCount() const { return frameCount; }
 
-    // A paused world stands still: no step event, no movement, no
-    // animation, and events reach only the objects that run while paused.
-    // Everything is still drawn and the input pass still runs, so a paused
-    // frame shows and takes the keys that end the pause. Music pauses and
-    // sounds stop; going on plays the music again. The game decides when.
+    /// A paused world stands still: no step event, no movement, no
+    /// animation, and events reach only the objects that run while paused.
+    /// Everything is still drawn and the input pass still runs, so a paused
+    /// frame shows and takes the keys that end the pause. Music pauses and
+    /// sounds stop; going on plays the music again. The game decides when.
     void setPaused(bool on);
+    /// True while the world stands still.
     bool isPaused() const { return paused; }
 
-    // The clock the loop paces itself by; null restores the system clock.
+    /// The clock the loop paces itself by; null restores the system clock.
     void setClock(platform::Clock* clock);
 
 private:

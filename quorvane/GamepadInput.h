@@ -10,53 +10,63 @@
 
 namespace qv {
 
-// One control of a pad: a button, or an axis pushed one way past the dead
-// zone. On Linux (SFML's joystick driver) every axis is negative up and
-// left, the D-pad's PovY too: its hat reads -100 for up, +100 for down.
+/// One control of a pad: a button, or an axis pushed one way past the dead
+/// zone. On Linux (SFML's joystick driver) every axis is negative up and
+/// left, the D-pad's PovY too: its hat reads -100 for up, +100 for down.
 struct GamepadControl {
+    /// A button, or one half of an axis.
     enum class Kind { Button, AxisNegative, AxisPositive };
+    /// Which of them it is.
     Kind kind = Kind::Button;
-    // The button's number, or the axis (an sf::Joystick::Axis).
+    /// The button's number, or the axis (an sf::Joystick::Axis).
     unsigned int index = 0;
 
+    /// A control of each kind.
+    ///@{
     static GamepadControl button(unsigned int number);
     static GamepadControl axisNegative(sf::Joystick::Axis axis);
     static GamepadControl axisPositive(sf::Joystick::Axis axis);
+    ///@}
 
+    /// Compare controls, so they can key a map.
+    ///@{
     bool operator==(const GamepadControl& other) const { return kind == other.kind && index == other.index; }
     bool operator<(const GamepadControl& other) const {
+    ///@}
         return kind != other.kind ? kind < other.kind : index < other.index;
     }
 };
 
-// A control and a key it gives. A control bound more than once gives its
-// keys in the order of the table.
+/// A control and a key it gives. A control bound more than once gives its
+/// keys in the order of the table.
 struct GamepadBinding {
+    /// The gamepad control bound.
     GamepadControl control;
+    /// The key it acts as.
     KeyCode key = KeyCode::UndefinedKey;
 };
 
-// Plays the keyboard with any pad SFML knows (up to sf::Joystick::Count):
-// the inner source's joystick events become key events by a table, and are
-// not passed on. A control going down gives a KeyPressed of each of its keys,
-// coming up a KeyReleased; a key held by several controls, of one pad or
-// several, goes down with the first and up with the last. A key reads as
-// held while a control gives it or the inner source holds it.
-//
-// The pads' state is told by the events alone. A pad pulled out lets go of
-// everything it held. When the window loses the focus every key the pads
-// give goes up, before the loss is passed on; as with the keyboard, a
-// control held then or pressed while out of focus counts again only once it
-// is let go and pressed anew in focus. Everything else passes through.
+/// Plays the keyboard with any pad SFML knows (up to sf::Joystick::Count):
+/// the inner source's joystick events become key events by a table, and are
+/// not passed on. A control going down gives a KeyPressed of each of its keys,
+/// coming up a KeyReleased; a key held by several controls, of one pad or
+/// several, goes down with the first and up with the last. A key reads as
+/// held while a control gives it or the inner source holds it.
+///
+/// The pads' state is told by the events alone. A pad pulled out lets go of
+/// everything it held. When the window loses the focus every key the pads
+/// give goes up, before the loss is passed on; as with the keyboard, a
+/// control held then or pressed while out of focus counts again only once it
+/// is let go and pressed anew in focus. Everything else passes through.
 class GamepadInput : public FilteringInputSource {
 public:
-    // An axis counts as pushed beyond deadZone (of SFML's -100 to 100).
+    /// An axis counts as pushed beyond deadZone (of SFML's -100 to 100).
     GamepadInput(InputSource& inner, std::vector<GamepadBinding> bindings, float deadZone);
 
     bool isKeyPressed(sf::Keyboard::Key key) override;
 
 protected:
-    // True when the event was the pads' or a focus loss, and is not passed on as it came.
+    /// True when the event was the pads' or a focus loss, and is not passed on as it came.
     bool take(const sf::Event& event) override;
 
 private:

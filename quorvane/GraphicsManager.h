@@ -20,98 +20,121 @@ namespace qv {
 
 class Frame;
 
-// Colour of the window behind every frame, and of every cell's background.
+/// Colour of the window behind every frame, and of every cell's background.
 inline const sf::Color WINDOW_BACKGROUND_COLOR(0, 0, 0, 255);
 
-// The part of a window of that size the picture fills, as an sf::View
-// viewport (fractions of the window): the largest rectangle of the picture's
-// shape, in whole pixels, centred, so that bars fill the rest. The whole
-// window when either size is 0.
+/// The part of a window of that size the picture fills, as an sf::View
+/// viewport (fractions of the window): the largest rectangle of the picture's
+/// shape, in whole pixels, centred, so that bars fill the rest. The whole
+/// window when either size is 0.
 sf::FloatRect letterboxViewport(sf::Vector2u window, sf::Vector2u picture);
 
-// The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
-// Cells are batched into one vertex array and drawn at presentFrame. The
-// same vertices in the same order make the same picture, so a frame whose
-// batch equals the one last painted is neither drawn nor swapped: the window
-// keeps showing it.
+/// The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
+/// Cells are batched into one vertex array and drawn at presentFrame. The
+/// same vertices in the same order make the same picture, so a frame whose
+/// batch equals the one last painted is neither drawn nor swapped: the window
+/// keeps showing it.
 class GraphicsManager : public Manager {
 public:
+    /// The one graphics manager.
     static GraphicsManager& instance();
     ~GraphicsManager() override;
 
     int start() override;
     void stop() override;
 
-    // Positions are world cells. 0, or -1 without a window.
+    /// Draw a character, or a string placed by justification, in a colour.
+    /// Positions are world cells. 0, or -1 without a window.
+    ///@{
     int drawChar(char ch, Color color, Vec2 position);
     int drawString(Justification justification, Color color, Vec2 position, const std::string& text);
-    // 0, or -1 for an empty frame.
+    ///@}
+    /// Draws a sprite frame, around position when centered. 0, or -1 for an
+    /// empty frame.
     int drawFrame(bool centered, Color color, Vec2 position, const Frame& frame);
+    /// Cells as window pixels.
     Vec2 cellsToPixels(Vec2 cells) const;
-    // Shows what was drawn, then clears the window to black. A frame equal
-    // to the one on the window is not painted again unless invalidate was
-    // called or the repaint interval has passed since the last paint.
+    /// Shows what was drawn, then clears the window to black. A frame equal
+    /// to the one on the window is not painted again unless invalidate was
+    /// called or the repaint interval has passed since the last paint.
     void presentFrame();
-    // Draws what was drawn so far into the window without showing it, for
-    // reading the picture back before presentFrame.
+    /// Draws what was drawn so far into the window without showing it, for
+    /// reading the picture back before presentFrame.
     void flushBatch();
 
-    // The next frame is painted even if it equals the last: what the window
-    // showed may be gone (a size or focus change, a new window).
+    /// The next frame is painted even if it equals the last: what the window
+    /// showed may be gone (a size or focus change, a new window).
     void invalidate() { repaintNeeded = true; }
-    // An unchanged picture is painted again this often anyway, for a window
-    // uncovered on a desktop that keeps no copy of it. Zero paints every
-    // frame. 500 ms until set.
+    /// An unchanged picture is painted again this often anyway, for a window
+    /// uncovered on a desktop that keeps no copy of it. Zero paints every
+    /// frame. 500 ms until set.
+    ///@{
     void setRepaintInterval(std::chrono::milliseconds interval) { repaintInterval = interval; }
     std::chrono::milliseconds getRepaintInterval() const { return repaintInterval; }
-    // Frames drawn and shown since start; the others were left on the window.
+    ///@}
+    /// Frames drawn and shown since start; the others were left on the window.
     std::uint64_t paintedFrames() const { return painted; }
 
-    // Shows the whole picture in the window at its current size, scaled to
-    // fit and centred between black bars; called when the size changes.
+    /// Shows the whole picture in the window at its current size, scaled to
+    /// fit and centred between black bars; called when the size changes.
     void fitViewToWindow();
-    // The picture pixel under a window pixel; the same pixel without a window.
+    /// The picture pixel under a window pixel; the same pixel without a window.
     sf::Vector2f windowToPicture(sf::Vector2i pixel) const;
 
-    // Between the window as start opens it and a borderless one filling the
-    // desktop. The game, its font and its cells carry on. 0, or -1 without
-    // a window.
+    /// Between the window as start opens it and a borderless one filling the
+    /// desktop. The game, its font and its cells carry on. 0, or -1 without
+    /// a window.
     int setFullscreen(bool on);
+    /// True while the window fills the desktop.
     bool isFullscreen() const { return fullscreen; }
-    // Kept across the window being made anew for the fullscreen switch.
+    /// The window's key repeat; kept across the window being made anew for
+    /// the fullscreen switch.
     void setKeyRepeatEnabled(bool enabled);
 
-    // The picture drawn so far, without the bars, read back from the window.
-    // Empty without a window.
+    /// The picture drawn so far, without the bars, read back from the window.
+    /// Empty without a window.
     sf::Image capturePicture();
-    // The next presentFrame hands the handler that frame's picture just
-    // before it is shown.
+    /// The next presentFrame hands the handler that frame's picture just
+    /// before it is shown.
     void requestCapture(std::function<void(const sf::Image&)> handler);
+    /// True while a capture waits for the next presentFrame.
     bool captureRequested() const { return static_cast<bool>(captureHandler); }
 
-    // The font the next start loads; "qv-font.ttf" in the working directory
-    // until set.
+    /// The font the next start loads; "qv-font.ttf" in the working directory
+    /// until set.
+    ///@{
     void setFontFile(const std::string& path) { fontFile = path; }
     const std::string& getFontFile() const { return fontFile; }
-    // The window's title, also after a fullscreen switch; "Quorvane" until set.
+    ///@}
+    /// The window's title, also after a fullscreen switch; "Quorvane" until set.
+    ///@{
     void setWindowTitle(const std::string& title);
     const std::string& getWindowTitle() const { return windowTitle; }
-    // Off, a window of another shape shows the picture stretched to fill it
-    // instead of whole between black bars; on until set.
+    ///@}
+    /// Off, a window of another shape shows the picture stretched to fill it
+    /// instead of whole between black bars; on until set.
+    ///@{
     void setLetterbox(bool on);
     bool getLetterbox() const { return letterbox; }
+    ///@}
 
+    /// The grid in cells, the picture in pixels, the window (null without
+    /// one) and the font it draws with.
+    ///@{
     int getColumns() const { return columns; }
     int getRows() const { return rows; }
     int getWidthPixels() const { return widthPixels; }
     int getHeightPixels() const { return heightPixels; }
     sf::RenderWindow* getWindow() const { return window.get(); }
     const sf::Font& getFont() const { return font; }
+    ///@}
 
-    // The cells drawn so far in the frame being drawn, and those of the
-    // frame last shown.
+    /// The cells drawn so far in the frame being drawn, and those of the
+    /// frame last shown.
+    ///@{
     const CellGrid& drawnCells() const { return drawing; }
     const CellGrid& shownCells() const { return shown; }
+    ///@}
 
 private:
     GraphicsManager();

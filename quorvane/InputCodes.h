@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// The engine's own key numbering, carried by keyboard events.
+/// The engine's own key numbering, carried by keyboard events.
 enum class KeyCode : int {
     UndefinedKey = -1,
     Space = 0, Return, Escape, Tab,
@@ -17,13 +17,16 @@ enum class KeyCode : int {
     Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
 };
 
-inline constexpr int KEY_CODE_COUNT = 67;  // codes 0 to 66
+inline constexpr int KEY_CODE_COUNT = 67;  ///< codes 0 to 66
 
-// The code's name as written above ("Return", "F11", "Num0", "UndefinedKey"),
-// or null for a value outside the enumeration; and back.
+/// The code's name as written above ("Return", "F11", "Num0", "UndefinedKey"),
+/// or null for a value outside the enumeration; and back.
+///@{
 const char* keyName(KeyCode code);
 bool keyFromName(const std::string& name, KeyCode& code);
+///@}
 
+/// What a key did: went down, came up, or is held this frame.
 enum class KeyboardAction : int {
     UndefinedKeyboardAction = -1,
     KeyPressed = 0,
@@ -31,6 +34,7 @@ enum class KeyboardAction : int {
     KeyDown = 2,
 };
 
+/// What the mouse did: a click, a button held this frame, or a move.
 enum class MouseAction : int {
     UndefinedMouseAction = -1,
     Clicked = 0,
@@ -38,6 +42,7 @@ enum class MouseAction : int {
     Moved = 2,
 };
 
+/// The mouse buttons the engine tells apart.
 enum class MouseButton : int {
     UndefinedMouseButton = -1,
     Left = 0,

@@ -10,55 +10,66 @@
 
 namespace qv {
 
-// One thing the input pass got in one frame: a key event, a key starting or
-// stopping to read as held, or the window's close or change of focus.
+/// One thing the input pass got in one frame: a key event, a key starting or
+/// stopping to read as held, or the window's close or change of focus.
 struct RecordedInput {
+    /// What happened to the input.
     enum class Action { Pressed, Released, Held, NotHeld, Closed, FocusLost, FocusGained };
+    /// The frame it happened on.
     int frame = 0;
-    KeyCode key = KeyCode::UndefinedKey;  // unused for the window's own
+    KeyCode key = KeyCode::UndefinedKey;  ///< unused for the window's own
+    /// What happened.
     Action action = Action::Pressed;
 
+    /// True for what the window did rather than a key or button.
     bool isWindows() const {
         return action == Action::Closed || action == Action::FocusLost || action == Action::FocusGained;
     }
+    /// Same frame and action, and the same key unless the window's own.
     bool operator==(const RecordedInput& other) const {
         return frame == other.frame && action == other.action && (isWindows() || key == other.key);
     }
 };
 
-// A game's keyboard input frame by frame. The game is deterministic, so this
-// is enough to play it again exactly. As text:
-//
-//   qv-recording 1
-//   # comments and blank lines are skipped
-//   12 Return pressed
-//   12 Return released
-//   40 D held          (KeyDown each frame from 40 on)
-//   95 D not-held
-//   120 window focus-lost
-//   180 window focus-gained
-//   300 window closed
-//   end 301            (the number of frames the game ran)
-//
-// Frames count every frame run, paused ones too. Frames never go back; the
-// mouse is not recorded (no game object reads it).
+/// A game's keyboard input frame by frame. The game is deterministic, so this
+/// is enough to play it again exactly. As text:
+///
+///   qv-recording 1
+///   # comments and blank lines are skipped
+///   12 Return pressed
+///   12 Return released
+///   40 D held          (KeyDown each frame from 40 on)
+///   95 D not-held
+///   120 window focus-lost
+///   180 window focus-gained
+///   300 window closed
+///   end 301            (the number of frames the game ran)
+///
+/// Frames count every frame run, paused ones too. Frames never go back; the
+/// mouse is not recorded (no game object reads it).
 class InputRecording {
 public:
+    /// First line of every recording file.
     static constexpr const char* HEADER = "qv-recording 1";
 
-    // Reads a whole recording; on a malformed or cut-short one, false and
-    // error = "line N: what is wrong", and the recording is left empty.
+    /// Reads a whole recording; on a malformed or cut-short one, false and
+    /// error = "line N: what is wrong", and the recording is left empty.
     bool read(std::istream& in, std::string& error);
-    // read from a file; error then starts with the path.
+    /// read from a file; error then starts with the path.
     bool load(const std::string& path, std::string& error);
+    /// Writes the recording in the form read back.
     void write(std::ostream& out) const;
 
+    /// Adds an input at the end.
     void add(const RecordedInput& input) { list.push_back(input); }
+    /// Sets how many frames the recording lasted.
     void setFrameCount(int count) { frames = count; }
+    /// The inputs in the order they came.
     const std::vector<RecordedInput>& inputs() const { return list; }
+    /// How many frames the recording lasted.
     int frameCount() const { return frames; }
 
-    // The line an input is written as, without its newline.
+    /// The line an input is written as, without its newline.
     static std::string lineFor(const RecordedInput& input);
 
 private:

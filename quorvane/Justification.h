@@ -3,6 +3,7 @@
 
 namespace qv {
 
+/// Where a drawn string sits against its position.
 enum class Justification : int {
     Left = 0,
     Center = 1,

@@ -8,27 +8,32 @@
 
 namespace qv {
 
-// The diagnostic log "quorvane.log": one time-stamped line per message.
+/// The diagnostic log "quorvane.log": one time-stamped line per message.
 class LogManager : public Manager {
 public:
+    /// The one log manager.
     static LogManager& instance();
     ~LogManager() override;
 
-    // -1 when the log cannot be written (failureReason says why); every
-    // write then does nothing, so the game can run on without a log.
+    /// -1 when the log cannot be written (failureReason says why); every
+    /// write then does nothing, so the game can run on without a log.
     int start() override;
+    /// Closes the log file.
     void stop() override;
-    // Why the last start failed, e.g. "cannot open quorvane.log for writing:
-    // Is a directory"; empty after a start that succeeded.
+    /// Why the last start failed, e.g. "cannot open quorvane.log for writing:
+    /// Is a directory"; empty after a start that succeeded.
     const std::string& failureReason() const { return failure; }
 
-    // printf-style; returns the characters of the message, or -1 without a log file.
+    /// printf-style; returns the characters of the message, or -1 without a log file.
     int write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    /// Flushes the file after each line when set.
     void setFlushEachLine(bool flag) { flushEachLine = flag; }
-    // Where the next start writes; "quorvane.log" in the working directory
-    // until set.
+    /// Where the next start writes; "quorvane.log" in the working directory
+    /// until set.
     void setFileName(const std::string& path) { fileName = path; }
+    /// The log file's name.
     const std::string& getFileName() const { return fileName; }
+    /// Whether each line is flushed.
     bool getFlushEachLine() const { return flushEachLine; }
 
 private:

@@ -10,14 +10,15 @@
 
 namespace qv {
 
-// Feeds a recording to the input pass in place of the keyboard: each frame
-// (the game manager's frame count) gets the key events, held keys and focus
-// changes that frame had when it was recorded. The live source still counts
-// for the window itself: its close and resize events pass through, its
-// keys, mouse and focus do not. At the recording's last frame it closes the game as the
-// window's close would.
+/// Feeds a recording to the input pass in place of the keyboard: each frame
+/// (the game manager's frame count) gets the key events, held keys and focus
+/// changes that frame had when it was recorded. The live source still counts
+/// for the window itself: its close and resize events pass through, its
+/// keys, mouse and focus do not. At the recording's last frame it closes the game as the
+/// window's close would.
 class ReplayInputSource : public InputSource {
 public:
+    /// Plays the recording back; live gives what the recording does not cover.
     ReplayInputSource(InputSource& live, const InputRecording& recording);
 
     bool pollEvent(sf::Event& event) override;
@@ -25,7 +26,7 @@ public:
     bool isButtonPressed(sf::Mouse::Button) override { return false; }
     sf::Vector2i mousePosition() override { return live.mousePosition(); }
 
-    // True once every recorded frame has been given.
+    /// True once every recorded frame has been given.
     bool finished() const { return ended; }
 
 private:

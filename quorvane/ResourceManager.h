@@ -19,35 +19,45 @@ namespace qv {
 
 class Object;
 
-// Every sprite, sound and piece of music, each under a label, in tables of
-// fixed capacity. Loads return 0 or -1 and log why; lookups return null.
+/// Every sprite, sound and piece of music, each under a label, in tables of
+/// fixed capacity. Loads return 0 or -1 and log why; lookups return null.
 class ResourceManager : public Manager {
 public:
+    /// The one resource manager.
     static ResourceManager& instance();
     ~ResourceManager() override;
 
+    /// Empties the sprite table for loading.
     int start() override;
-    // Destroys the sprites; sounds and music stay until exit.
+    /// Destroys the sprites; sounds and music stay until exit.
     void stop() override;
 
+    /// Load a file under a label, and find it by that label.
+    ///@{
     int loadSprite(const std::string& filename, const std::string& label);
     Sprite* findSprite(const std::string& label) const;
     int loadSound(const std::string& filename, const std::string& label);
     Sound* findSound(const std::string& label);
     int loadMusic(const std::string& filename, const std::string& label);
     Music* findMusic(const std::string& label);
+    ///@}
 
-    // Stops every sound and pauses every piece of music that plays; resume
-    // plays again what the pause paused and is still paused (sounds stay
-    // stopped). Without a sound device both do nothing.
+    /// Stops every sound and pauses every piece of music that plays; resume
+    /// plays again what the pause paused and is still paused (sounds stay
+    /// stopped). Without a sound device both do nothing.
+    ///@{
     void pauseAudio();
     void resumeAudio();
-    // Stops every sound and piece of music, paused ones too.
+    ///@}
+    /// Stops every sound and piece of music, paused ones too.
     void stopAudio();
 
+    /// How many of each are loaded.
+    ///@{
     int getSpriteCount() const { return spriteCount; }
     int getSoundCount() const { return soundCount; }
     int getMusicCount() const { return musicCount; }
+    ///@}
 
 private:
     ResourceManager();
@@ -64,10 +74,10 @@ private:
     std::array<bool, MUSIC_CAPACITY> pausedMusic{};
 };
 
-// Plays the sound of that label once; nothing when there is none.
+/// Plays the sound of that label once; nothing when there is none.
 void playSound(const std::string& label);
-// Gives the object the sprite of that label, its box sized from it; without
-// such a sprite the object keeps the one it shows.
+/// Gives the object the sprite of that label, its box sized from it; without
+/// such a sprite the object keeps the one it shows.
 void showSprite(Object& object, const std::string& label);
 
 }  // namespace qv

@@ -3,7 +3,7 @@
 
 namespace qv {
 
-// Hard and Soft objects collide; only Hard against Hard blocks.
+/// Hard and Soft objects collide; only Hard against Hard blocks.
 enum class SolidMode : int {
     Hard = 0,
     Soft = 1,

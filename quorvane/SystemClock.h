@@ -6,8 +6,8 @@
 namespace qv {
 namespace platform {
 
-// Monotonic, so frame periods hold across the top of the hour and across
-// changes of the wall clock.
+/// Monotonic, so frame periods hold across the top of the hour and across
+/// changes of the wall clock.
 class SystemClock : public Clock {
 public:
     long long nowMs() override;

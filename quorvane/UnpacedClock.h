@@ -6,10 +6,10 @@
 namespace qv {
 namespace platform {
 
-// Time that moves only by the sleeps asked for, which return at once: the
-// frame loop runs its frames back to back and still sees each one take its
-// whole period, so nothing carries over. For replays, where the frames
-// decide the game and the pace does not matter.
+/// Time that moves only by the sleeps asked for, which return at once: the
+/// frame loop runs its frames back to back and still sees each one take its
+/// whole period, so nothing carries over. For replays, where the frames
+/// decide the game and the pace does not matter.
 class UnpacedClock : public Clock {
 public:
     long long nowMs() override;

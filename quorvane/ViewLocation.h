@@ -3,7 +3,7 @@
 
 namespace qv {
 
-// The nine screen places a view object can stand at.
+/// The nine screen places a view object can stand at.
 enum class ViewLocation : int {
     TopLeft = 0,
     TopMiddle,

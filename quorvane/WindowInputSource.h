@@ -5,10 +5,10 @@
 
 namespace qv {
 
-// Reads the graphics manager's window and the devices. Held keys and buttons
-// count only while the window has focus: SFML reads the whole X server's
-// keyboard. The focus is read once per pass, when the event queue runs dry,
-// just before the held keys are polled; until then nothing counts as held.
+/// Reads the graphics manager's window and the devices. Held keys and buttons
+/// count only while the window has focus: SFML reads the whole X server's
+/// keyboard. The focus is read once per pass, when the event queue runs dry,
+/// just before the held keys are polled; until then nothing counts as held.
 class WindowInputSource : public InputSource {
 public:
     bool pollEvent(sf::Event& event) override;

@@ -11,42 +11,65 @@ namespace qv {
 
 class Object;
 
-// Holds every object; deletes, moves, collides and draws them each frame,
-// and parks the objects of other rooms in an inactive array.
+/// Holds every object; deletes, moves, collides and draws them each frame,
+/// and parks the objects of other rooms in an inactive array.
 class WorldManager : public Manager {
 public:
+    /// The one world manager.
     static WorldManager& instance();
     ~WorldManager() override;
 
+    /// Deletes every object.
     void stop() override;
 
+    /// Adds and takes out an object; the world does not delete on remove.
+    ///@{
     void insertObject(Object* object);
     void removeObject(Object* object);
+    ///@}
+    /// Deletes the object at the next update, once however often queued; 0.
     int queueDelete(Object* object);
 
+    /// Deletes what was queued and, unless the game is paused, moves the active objects.
     void update();
+    /// Draws the active objects in view (view objects always), lowest layer first.
     void draw();
 
-    // 0 when moved, -1 when a Hard object blocked a Hard mover.
+    /// 0 when moved, -1 when a Hard object blocked a Hard mover.
     int moveObject(Object* object, Vec2 where);
+    /// The active solid objects that the object's box would overlap at where.
     ObjectArray collisionsAt(const Object* object, Vec2 where) const;
+    /// The active objects of that type.
     ObjectArray objectsOfType(const std::string& type) const;
+    /// Moves the object between the active and inactive arrays.
     void toggleActive(Object* object);
+    /// Makes that room's objects, and those of every room (-1), the active ones.
     void setRoom(int room);
 
-    // The arrays are large: prefer the references in loops.
+    /// The arrays are large: prefer the references in loops.
     const ObjectArray& activeObjects() const { return active; }
+    /// The objects of the current room and of the others.
+    ///@{
     const ObjectArray& inactiveObjects() const { return inactive; }
     ObjectArray getActiveObjects() const { return active; }
     ObjectArray getInactiveObjects() const { return inactive; }
-    // Queues every object of both arrays for deletion.
+    ///@}
+    /// Queues every object of both arrays for deletion.
     void queueDeleteAll();
 
+    /// The world's extent.
+    ///@{
     Box getBoundary() const { return boundary; }
     void setBoundary(Box box) { boundary = box; }
+    ///@}
+    /// The part of the world shown on screen.
+    ///@{
     Box getView() const { return view; }
     void setView(Box box) { view = box; }
+    ///@}
+    /// The room now played.
     int getCurrentRoom() const { return currentRoom; }
+    /// The view keeps this object in sight; null to stop following.
     void setFollowedObject(Object* object) { followedObject = object; }
 
 private:

@@ -10,6 +10,7 @@ packages=(
   openbox wmctrl x11-utils
   clang-14 libclang-rt-14-dev llvm-14
   dpkg-dev file lintian
+  doxygen
 )
 
 missing=()
