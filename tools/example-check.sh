@@ -20,7 +20,8 @@ title="Quorvane Snake"
 prefix="$scratch/prefix"
 
 cmake -S . -B "$build" -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quorvane
+# The library, and the documents the package installs beside it.
+cmake --build "$build" -j"$(nproc)" --target quorvane gzipped-docs
 cmake --install "$build" --component dev --prefix "$prefix" >/dev/null
 
 cmake -S examples/snake -B "$scratch/snake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null

@@ -14,7 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/prefix"
 
 cmake -S . -B "$build" -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quorvane
+# The library, and the documents the package installs beside it.
+cmake --build "$build" -j"$(nproc)" --target quorvane gzipped-docs
 cmake --install "$build" --component dev --prefix "$prefix" >/dev/null
 echo "installed: $(find "$prefix" -type f | wc -l) files in $prefix"
 
@@ -38,10 +39,11 @@ fi
 for program in "$scratch/cmake-build/hello" "$scratch/hello-pc"; do
   run="$scratch/run-$(basename "$program")"
   mkdir -p "$run"
-  cp qv-font.ttf "$run/"
+  cp qv-font.ttf tools/sdk-check/ship.txt "$run/"
   (cd "$run" && QV_HELLO_FRAMES=30 ALSOFT_DRIVERS=null \
      xvfb-run -a -s "-screen 0 1280x1024x24" "$program" >/dev/null 2>&1)
-  if grep -q "Hello from the installed engine" "$run/quorvane.log"; then
+  if grep -q "Hello from the installed engine" "$run/quorvane.log" &&
+     grep -q "Loaded sprite successfully" "$run/quorvane.log"; then
     echo "ok: $(basename "$program") ran 30 frames and wrote its log"
   else
     echo "FAIL: $(basename "$program") did not run" >&2

@@ -1,6 +1,6 @@
-// The smallest game on the installed engine: a lit "@" walked with the arrow
-// keys; Escape or closing the window ends it, and so does QV_HELLO_FRAMES
-// frames when set (for scripts).
+// The smallest game on the installed engine: a ship, a sprite from a text
+// file, moved with the arrow keys; Escape or closing the window ends it, and
+// so do QV_HELLO_FRAMES frames when set (for scripts).
 #include <cstdlib>
 
 #include <quorvane/EngineConstants.h>
@@ -10,18 +10,22 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/Object.h>
+#include <quorvane/ResourceManager.h>
 
 namespace {
 
-class Walker : public qv::Object {
+class Ship : public qv::Object {
 public:
-    explicit Walker(int frames) : frameLimit(frames) {
+    explicit Ship(int frames) : frameLimit(frames) {
+        setType("Ship");
+        setSprite(qv::ResourceManager::instance().findSprite("ship"));  // null: not drawn
+        setAnimationDelay(15);
         setPosition(qv::Vec2(40, 15));
-        setSolidMode(qv::SolidMode::Passable);
     }
     int handleEvent(const qv::Event& event) override {
         if (event.getType() == qv::STEP_EVENT) {
-            if (frameLimit > 0 && static_cast<const qv::EventStep&>(event).getStepCount() >= frameLimit) {
+            const int step = static_cast<const qv::EventStep&>(event).getStepCount();
+            if (frameLimit > 0 && step >= frameLimit) {
                 qv::GameManager::instance().setGameOver();
             }
             return 1;
@@ -29,8 +33,9 @@ public:
         if (event.getType() != qv::KEYBOARD_EVENT) {
             return 0;
         }
+        // KeyDown comes every frame a key is held: the ship moves while it is.
         const auto& key = static_cast<const qv::EventKeyboard&>(event);
-        if (key.getKeyboardAction() != qv::KeyboardAction::KeyPressed) {
+        if (key.getKeyboardAction() != qv::KeyboardAction::KeyDown) {
             return 1;
         }
         qv::Vec2 at = getPosition();
@@ -45,7 +50,6 @@ public:
         setPosition(at);
         return 1;
     }
-    void draw() override { qv::GraphicsManager::instance().drawChar('@', qv::Color::Yellow, getPosition()); }
 
 private:
     int frameLimit;
@@ -54,12 +58,14 @@ private:
 }  // namespace
 
 int main() {
+    qv::GraphicsManager::instance().setWindowTitle("Hello Quorvane");
     qv::GameManager& game = qv::GameManager::instance();
-    if (game.start() != 0) {
+    if (game.start() != 0) {  // the log says why
         return 1;
     }
+    qv::ResourceManager::instance().loadSprite("ship.txt", "ship");
     const char* frames = std::getenv("QV_HELLO_FRAMES");
-    new Walker(frames != nullptr ? std::atoi(frames) : 0);
+    new Ship(frames != nullptr ? std::atoi(frames) : 0);
     qv::LogManager::instance().write("Hello from the installed engine");
     game.run();
     game.stop();
