@@ -38,14 +38,20 @@ cmake --build "$build" -j"$(nproc)"
 other=long
 [ "$length" = quick ] || other=quick
 run=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "^$other\$")
-if [ -n "$sanitize" ]; then
-  # LeakSanitizer's exit-time tracer now and then dies with "Tracer caught
-  # signal 11" in a process whose tests all passed (with the GL driver's
-  # threads going down); a test is run once more before it counts as failed.
-  run+=(--repeat until-pass:2)
-fi
-if [ -n "${DISPLAY:-}" ]; then
-  "${run[@]}"
-else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+# LeakSanitizer's exit-time tracer now and then dies ("Tracer caught signal
+# 11") in a process whose tests all passed, when the machine is loaded, as by
+# this very run; the sanitizer pass runs what failed once more, one test at a
+# time, before anything counts as failed.
+rerun=(ctest --test-dir "$build" --output-on-failure --rerun-failed)
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
+if ! with_display "${run[@]}"; then
+  [ -n "$sanitize" ] || exit 1
+  echo "--- the failed tests once more, one at a time"
+  with_display "${rerun[@]}"
 fi
