@@ -37,14 +37,18 @@ void FrameTrace::frameStarts() {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     paintedAtStart = GraphicsManager::instance().paintedFrames();
+    pixelsAtStart = GraphicsManager::instance().paintedPixels();
 }
 
 void FrameTrace::writePending() {
     if (pendingStart < 0) {
         return;
     }
-    const bool painted = GraphicsManager::instance().paintedFrames() != paintedAtStart;
-    std::fprintf(file, "%lld %d\n", pendingStart, painted ? 1 : 0);
+    const GraphicsManager& graphics = GraphicsManager::instance();
+    const bool painted = graphics.paintedFrames() != paintedAtStart;
+    const double picture = static_cast<double>(graphics.getWidthPixels()) * graphics.getHeightPixels();
+    const double area = picture > 0 ? static_cast<double>(graphics.paintedPixels() - pixelsAtStart) / picture : 0.0;
+    std::fprintf(file, "%lld %d %.3f\n", pendingStart, painted ? 1 : 0, area);
     // A game killed from outside still leaves its frames but the last.
     std::fflush(file);
     pendingStart = -1;

@@ -9,10 +9,11 @@ namespace qv {
 
 /// When each frame of the game loop starts, for measuring frame periods from
 /// outside: with QV_FRAME_TRACE naming a file, one line per frame,
-///   START PAINTED
+///   START PAINTED AREA
 /// START in microseconds since the Unix epoch (so that a launcher can take
 /// its own time away), PAINTED 1 when the frame was drawn and shown, 0 when
-/// it was left on the window. Without the variable it does nothing.
+/// it was left on the window, AREA the share of the picture painted (0 to
+/// 1, three decimals). Without the variable it does nothing.
 class FrameTrace {
 public:
     /// The one trace, opened from QV_FRAME_TRACE on first use.
@@ -40,6 +41,7 @@ private:
     std::FILE* file = nullptr;
     long long pendingStart = -1;
     std::uint64_t paintedAtStart = 0;
+    std::uint64_t pixelsAtStart = 0;
 };
 
 }  // namespace qv

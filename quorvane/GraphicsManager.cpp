@@ -13,6 +13,8 @@
 #include <quorvane/Geometry.h>
 #include <quorvane/LogManager.h>
 
+#include <SFML/OpenGL.hpp>
+
 namespace qv {
 
 namespace {
@@ -154,6 +156,7 @@ int GraphicsManager::start() {
     batch.reserve(6 * TYPICAL_QUADS);
     paintedBatch.reserve(6 * TYPICAL_QUADS);
     painted = 0;
+    paintedArea = 0;
     glyphRects.reserve(TYPICAL_QUADS);
     tileEntries.reserve(4 * TYPICAL_QUADS);
     startFrameBatch();
@@ -183,6 +186,10 @@ void GraphicsManager::stop() {
     // picture it showed.
     startFrameBatch();
     paintedBatch.clear();
+    backTiles.clear();
+    backHoldsPicture = false;
+    unshown = sf::IntRect();
+    unshownWhole = false;
     drawing.clear();
     Manager::stop();
 }
@@ -198,6 +205,10 @@ void GraphicsManager::setUpWindow() {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     window->setKeyRepeatEnabled(keyRepeat);
+    // Asked of each new window's context: a fullscreen switch makes one.
+    window->setActive(true);
+    subBufferCopy.find();
+    swappedSize = window->getSize();
     fitViewToWindow();
     // The first frame starts black like every later one.
     window->clear(WINDOW_BACKGROUND_COLOR);
@@ -449,10 +460,20 @@ int GraphicsManager::drawFrame(bool centered, Color color, Vec2 position, const 
     return 0;
 }
 
-void GraphicsManager::flushBatch() {
-    if (!window || flushed == batch.size()) {
-        return;
+void GraphicsManager::setPaintChangesOnly(bool on) { changesOnly = on; }
+
+bool GraphicsManager::paintsChangesOnly() const {
+    if (!changesOnly || repaintInterval.count() <= 0 || !subBufferCopy.available() || !window ||
+        window->getSize() != swappedSize) {
+        return false;
     }
+    // Scaled, llvmpipe rounds a few pixels of a draw kept to part of the
+    // window one level off the same draw over all of it: painted whole.
+    const sf::IntRect viewport = window->getViewport(window->getView());
+    return viewport.width == widthPixels && viewport.height == heightPixels;
+}
+
+void GraphicsManager::drawWholeBatch() {
     // Texture coordinates are in pixels of the page; SFML normalises them
     // when it binds the texture, so a page that grew this frame still fits,
     // and glyphs already on a page never move: equal vertices draw equal
@@ -462,6 +483,99 @@ void GraphicsManager::flushBatch() {
     window->draw(batch.data() + flushed, batch.size() - flushed, sf::Triangles, states);
     // The whole batch stays, to compare with the next frame's.
     flushed = batch.size();
+}
+
+void GraphicsManager::flushBatch() {
+    if (!window) {
+        return;
+    }
+    if (paintsChangesOnly()) {
+        paintChanges();
+        return;
+    }
+    if (backHoldsPicture) {
+        // Left there by painting in part; painting whole starts on black.
+        window->clear(WINDOW_BACKGROUND_COLOR);
+        backHoldsPicture = false;
+        flushed = 0;
+    }
+    if (flushed != batch.size()) {
+        drawWholeBatch();
+    }
+}
+
+sf::IntRect GraphicsManager::windowArea(const sf::IntRect& area) const {
+    const sf::IntRect viewport = window->getViewport(window->getView());
+    const int windowHeight = static_cast<int>(window->getSize().y);
+    const int windowWidth = static_cast<int>(window->getSize().x);
+    // Painted in part only unscaled (paintsChangesOnly): picture pixels are
+    // window pixels, moved by the viewport's corner.
+    int left = viewport.left + area.left;
+    int top = viewport.top + area.top;
+    int right = left + area.width;
+    int bottom = top + area.height;
+    left = std::max(0, left);
+    top = std::max(0, top);
+    right = std::min(windowWidth, right);
+    bottom = std::min(windowHeight, bottom);
+    if (right <= left || bottom <= top) {
+        return sf::IntRect();
+    }
+    return sf::IntRect(left, windowHeight - bottom, right - left, bottom - top);
+}
+
+void GraphicsManager::paintChanges() {
+    nextTiles.assign(batch, widthPixels, heightPixels, PAINT_TILE);
+    const sf::Vector2u pageSize = font.getTexture(characterSize()).getSize();
+    if (!backHoldsPicture || pageSize != backPageSize) {
+        window->clear(WINDOW_BACKGROUND_COLOR);
+        flushed = 0;
+        drawWholeBatch();
+        unshownWhole = true;
+        paintedArea += static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
+    } else {
+        const sf::IntRect area = nextTiles.differingArea(backTiles);
+        const sf::IntRect scissor = area.width > 0 ? windowArea(area) : sf::IntRect();
+        if (scissor.width > 0) {
+            // SFML leaves the scissor test alone; its clear and draw keep to
+            // the area.
+            window->setActive(true);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(scissor.left, scissor.top, scissor.width, scissor.height);
+            window->clear(WINDOW_BACKGROUND_COLOR);
+            flushed = 0;
+            drawWholeBatch();
+            glDisable(GL_SCISSOR_TEST);
+            paintedArea += static_cast<std::uint64_t>(area.width) * static_cast<std::uint64_t>(area.height);
+            if (unshown.width > 0) {
+                const int left = std::min(unshown.left, area.left);
+                const int top = std::min(unshown.top, area.top);
+                const int right = std::max(unshown.left + unshown.width, area.left + area.width);
+                const int bottom = std::max(unshown.top + unshown.height, area.top + area.height);
+                unshown = sf::IntRect(left, top, right - left, bottom - top);
+            } else {
+                unshown = area;
+            }
+        }
+    }
+    std::swap(backTiles, nextTiles);
+    backHoldsPicture = true;
+    backPageSize = pageSize;
+    flushed = batch.size();
+}
+
+bool GraphicsManager::showChanges(bool whole) {
+    if (!whole && !unshownWhole && unshown.width <= 0) {
+        return false;
+    }
+    window->setActive(true);
+    const sf::Vector2u size = window->getSize();
+    const sf::IntRect area =
+        whole || unshownWhole ? sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)) : windowArea(unshown);
+    subBufferCopy.copy(area.left, area.top, area.width, area.height);
+    unshown = sf::IntRect();
+    unshownWhole = false;
+    return true;
 }
 
 void GraphicsManager::presentFrame() {
@@ -476,12 +590,29 @@ void GraphicsManager::presentFrame() {
         handler(capturePicture());
     }
     const auto now = std::chrono::steady_clock::now();
-    if (repaintNeeded || now - lastPaint >= repaintInterval || !sameVertices(batch, paintedBatch)) {
+    if (paintsChangesOnly()) {
+        paintChanges();
+        // The whole window now and then: one uncovered on a desktop without
+        // a compositor lost what it showed.
+        const bool whole = repaintNeeded || now - lastWholeShow >= repaintInterval;
+        if (showChanges(whole)) {
+            ++painted;
+        }
+        if (whole) {
+            repaintNeeded = false;
+            lastWholeShow = now;
+        }
+        shownInPart = true;
+    } else if (repaintNeeded || shownInPart || now - lastPaint >= repaintInterval ||
+               !sameVertices(batch, paintedBatch)) {
         flushBatch();
         window->display();
+        swappedSize = window->getSize();
         window->clear(WINDOW_BACKGROUND_COLOR);
         paintedBatch.swap(batch);
+        paintedArea += static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
         repaintNeeded = false;
+        shownInPart = false;
         lastPaint = now;
         ++painted;
     } else if (flushed > 0) {

@@ -10,10 +10,12 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <quorvane/BatchTiles.h>
 #include <quorvane/CellGrid.h>
 #include <quorvane/Color.h>
 #include <quorvane/Justification.h>
 #include <quorvane/Manager.h>
+#include <quorvane/SubBufferCopy.h>
 #include <quorvane/Vec2.h>
 
 namespace qv {
@@ -62,9 +64,13 @@ public:
     /// reading the picture back before presentFrame.
     void flushBatch();
 
-    /// The next frame is painted even if it equals the last: what the window
-    /// showed may be gone (a size or focus change, a new window).
-    void invalidate() { repaintNeeded = true; }
+    /// The next frame is painted whole even if it equals the last: what the
+    /// window showed may be gone (a size or focus change, a new window), or
+    /// something was drawn into the window past the engine.
+    void invalidate() {
+        repaintNeeded = true;
+        backHoldsPicture = false;
+    }
     /// An unchanged picture is painted again this often anyway, for a window
     /// uncovered on a desktop that keeps no copy of it. Zero paints every
     /// frame. 500 ms until set.
@@ -74,6 +80,24 @@ public:
     ///@}
     /// Frames drawn and shown since start; the others were left on the window.
     std::uint64_t paintedFrames() const { return painted; }
+    /// Picture pixels painted since start: the whole picture for a frame
+    /// painted whole, the changed tiles' for one painted in part.
+    std::uint64_t paintedPixels() const { return paintedArea; }
+    /// Where the GL driver can show part of a window (Mesa's can), the
+    /// window's back buffer keeps the picture and a frame that changed is
+    /// painted and shown only in the tiles of the picture where it differs;
+    /// the pixels are the same as painting it whole. Off, without the
+    /// driver's help, with a repaint interval of zero or while the picture
+    /// is scaled to the window, a changed frame is painted whole. On until
+    /// set.
+    ///@{
+    void setPaintChangesOnly(bool on);
+    bool getPaintChangesOnly() const { return changesOnly; }
+    ///@}
+    /// Whether changed frames are painted in part now: asked for, a repaint
+    /// interval above zero, a driver that can show part of the window and
+    /// the picture at its own size.
+    bool paintsChangesOnly() const;
 
     /// Shows the whole picture in the window at its current size, scaled to
     /// fit and centred between black bars; called when the size changes.
@@ -157,6 +181,29 @@ private:
     std::chrono::milliseconds repaintInterval{500};
     std::chrono::steady_clock::time_point lastPaint;
     std::uint64_t painted = 0;
+    std::uint64_t paintedArea = 0;
+
+    // Painting in part. The back buffer, never swapped, holds the picture
+    // of backTiles' batch when backHoldsPicture; what was painted into it
+    // but not yet shown is unshown (picture pixels), or all of it.
+    static constexpr int PAINT_TILE = 64;
+    bool changesOnly = true;
+    platform::SubBufferCopy subBufferCopy;
+    BatchTiles backTiles;
+    BatchTiles nextTiles;
+    bool backHoldsPicture = false;
+    // The font page's size when the back buffer was painted: texture
+    // coordinates are scaled by it.
+    sf::Vector2u backPageSize;
+    sf::IntRect unshown;
+    bool unshownWhole = false;
+    // The window's size when its buffers were last swapped: the GL driver
+    // sizes its buffers anew only then, and a part shown past their end
+    // is an X error.
+    sf::Vector2u swappedSize;
+    // A picture shown in part is not the one the whole painting compares with.
+    bool shownInPart = false;
+    std::chrono::steady_clock::time_point lastWholeShow;
 
     // Keeps SFML's per-thread context bookkeeping alive while the window
     // lives; destroyed before the window.
@@ -184,6 +231,13 @@ private:
     void appendBackground(const Rect& rect);
     void appendGlyph(const Rect& rect, float u1, float v1, float u2, float v2);
     void startFrameBatch();
+    // Painting in part: the back buffer brought to the batch, then shown.
+    void paintChanges();
+    bool showChanges(bool whole);
+    // Picture pixels as a GL rectangle of the unscaled window (from the
+    // bottom left).
+    sf::IntRect windowArea(const sf::IntRect& area) const;
+    void drawWholeBatch();
 
     // Background and glyph quads of the frame being drawn, in call order,
     // textured from the font page of the glyph size. Reused frame to frame.

@@ -126,14 +126,15 @@ peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || 
 
 # record BUILD SCREEN FIRST LAST: one result line for frames FIRST to LAST of
 # the trace: CPU between the samples inside their span, the periods between
-# their starts, the share of them painted.
+# their starts, the share of them painted and the share of the picture
+# painted (a trace without its third column paints whole).
 record() {
   local variant=$1 screen=$2 first=$3 last=$4
   awk -v first="$first" -v last="$last" -v hz="$tick_hz" -v variant="$variant" -v screen="$screen" \
     -v rep="$rep" '
     FNR == NR {
       if (FNR >= first && FNR <= last) {
-        start[++n] = $1; painted += $2
+        start[++n] = $1; painted += $2; area += NF >= 3 ? $3 : $2
       }
       next
     }
@@ -152,7 +153,8 @@ record() {
         if (time[i] <= start[n]) b = i
       }
       cpu = (a > 0 && b > a) ? 100.0 * (tick[b] - tick[a]) / hz / ((time[b] - time[a]) / 1e6) : -1
-      printf "%s\t%s\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", variant, screen, rep, cpu, median, p99, period[k], 100.0 * painted / n
+      printf "%s\t%s\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.1f\n", variant, screen, rep, cpu, median, p99, period[k],
+        100.0 * painted / n, 100.0 * area / n
     }' "$trace" "$samples" >>"$results"
 }
 
@@ -285,16 +287,17 @@ awk -F'\t' '
     key = $1 "\t" $2
     if (!(key in seen)) { seen[key] = 1; order[++nk] = key }
     cpu[key] = cpu[key] " " $4; med[key] = med[key] " " $5; p99[key] = p99[key] " " $6
-    mx[key] = mx[key] " " $7; painted[key] = painted[key] " " $8
+    mx[key] = mx[key] " " $7; painted[key] = painted[key] " " $8; area[key] = area[key] " " $9
     if ($1 == "floor") floors[$2 ~ /^floor A/ ? "A" : "B"] = floors[$2 ~ /^floor A/ ? "A" : "B"] " " $4
   }
   END {
     a = median(floors["A"]); b = median(floors["B"])
-    printf "%-34s %-7s %-17s %7s %7s %9s %7s %7s %8s\n", "screen", "build", "CPU % of a core", "x A", "x B", "median ms", "p99 ms", "max ms", "painted"
+    printf "%-34s %-7s %-17s %7s %7s %9s %7s %7s %8s %6s\n", "screen", "build", "CPU % of a core", "x A", "x B", "median ms", "p99 ms", "max ms", "painted", "area"
     for (i = 1; i <= nk; i++) {
       split(order[i], part, "\t"); c = median(cpu[order[i]])
-      printf "%-34s %-7s %5.1f%-12s %7.2f %7.2f %9.2f %7.2f %7.2f %7.0f%%\n", part[2], part[1], c, range(cpu[order[i]]),
-        c / a, c / b, median(med[order[i]]), median(p99[order[i]]), median(mx[order[i]]), median(painted[order[i]])
+      printf "%-34s %-7s %5.1f%-12s %7.2f %7.2f %9.2f %7.2f %7.2f %7.0f%% %5.0f%%\n", part[2], part[1], c, range(cpu[order[i]]),
+        c / a, c / b, median(med[order[i]]), median(p99[order[i]]), median(mx[order[i]]), median(painted[order[i]]),
+        median(area[order[i]])
     }
     for (i = 1; i <= ne; i++) {
       split(extraOrder[i], part, "\t")

@@ -23,25 +23,33 @@ using qv::Vec2;
 using namespace std::chrono_literals;
 
 // A frame equal to the one on the window is left there: these tests look at
-// what the X server shows, frame by frame, on a server of their own.
-class FrameSkip : public ::testing::Test {
+// what the X server shows, frame by frame, on a server of their own. Each
+// runs painting changed frames whole and painting only their changes.
+class FrameSkip : public ::testing::TestWithParam<bool> {
 protected:
     qvtest::PrivateDisplay display;
 
     void SetUp() override {
         qv::WorldManager::instance().setView(qv::Box(Vec2(0, 0), 80, 30));
+        graphics.setPaintChangesOnly(inPart());
         ASSERT_EQ(graphics.start(), 0);
         ASSERT_NE(graphics.getWindow(), nullptr) << "tests need a display (run under xvfb-run)";
         // No repaint for time's sake unless a test asks for one: a busy
         // machine may take long between two frames.
         graphics.setRepaintInterval(std::chrono::hours(1));
+        if (inPart() && !graphics.paintsChangesOnly()) {
+            GTEST_SKIP() << "this GL driver cannot show part of a window";
+        }
     }
     void TearDown() override {
         // Leaves no cells shown, as a new window starts.
         graphics.presentFrame();
         graphics.stop();
         graphics.setRepaintInterval(500ms);
+        graphics.setPaintChangesOnly(true);
     }
+
+    static bool inPart() { return GetParam(); }
 
     // A line of text, a glyph and a space over the text; the last cell as
     // given, or the glyph drawn last.
@@ -77,7 +85,7 @@ protected:
     GraphicsManager& graphics = GraphicsManager::instance();
 };
 
-TEST_F(FrameSkip, AFrameEqualToTheLastIsLeftOnTheWindowWithItsCells) {
+TEST_P(FrameSkip, AFrameEqualToTheLastIsLeftOnTheWindowWithItsCells) {
     sf::Image first;
     EXPECT_TRUE(show(scene, &first));
     EXPECT_GT(qvtest::litPixels(first), 1000);
@@ -95,34 +103,39 @@ TEST_F(FrameSkip, AFrameEqualToTheLastIsLeftOnTheWindowWithItsCells) {
     EXPECT_EQ(graphics.paintedFrames(), 1u);
 }
 
-TEST_F(FrameSkip, AnyChangeToWhatIsDrawnIsPainted) {
+TEST_P(FrameSkip, AnyChangeToWhatIsDrawnIsPainted) {
     struct Case {
         const char* what;
         std::function<void()> draw;
+        // Other quads, or in another order, but none of them where they
+        // overlap another: painted in part, nothing needs painting.
+        bool samePicture;
     };
     GraphicsManager& g = graphics;
     // The same number of quads as the scene unless said.
     const Case cases[] = {
-        {"a character changed", [] { drawScene('#', Color::Red, Vec2(40, 15), false); }},
-        {"a colour changed", [] { drawScene('@', Color::Green, Vec2(40, 15), false); }},
-        {"the same cell, a third of a cell over", [] { drawScene('@', Color::Red, Vec2(40.33f, 15), false); }},
-        {"a glyph beyond the grid's columns", [] { drawScene('@', Color::Red, Vec2(83, 10), false); }},
-        {"a glyph half off the window", [] { drawScene('@', Color::Red, Vec2(-0.5f, 2), false); }},
-        {"the glyph drawn after the space", [] { drawScene('@', Color::Red, Vec2(40, 15), true); }},
-        {"a space more, over part of the glyph", [&g] { scene(); g.drawChar(' ', Color::Black, Vec2(40.5f, 15)); }},
-        {"nothing", [] {}},
+        {"a character changed", [] { drawScene('#', Color::Red, Vec2(40, 15), false); }, false},
+        {"a colour changed", [] { drawScene('@', Color::Green, Vec2(40, 15), false); }, false},
+        {"the same cell, a third of a cell over", [] { drawScene('@', Color::Red, Vec2(40.33f, 15), false); }, false},
+        {"a glyph beyond the grid's columns", [] { drawScene('@', Color::Red, Vec2(83, 10), false); }, false},
+        {"a glyph half off the window", [] { drawScene('@', Color::Red, Vec2(-0.5f, 2), false); }, false},
+        {"the glyph drawn after the space", [] { drawScene('@', Color::Red, Vec2(40, 15), true); }, true},
+        {"a space more, over part of the glyph", [&g] { scene(); g.drawChar(' ', Color::Black, Vec2(40.5f, 15)); },
+         false},
+        {"nothing", [] {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         show(scene);
         EXPECT_FALSE(show(scene));
-        EXPECT_TRUE(show(c.draw));
+        const bool painted = !(inPart() && c.samePicture);
+        EXPECT_EQ(show(c.draw), painted);
         EXPECT_FALSE(show(c.draw));
-        EXPECT_TRUE(show(scene));
+        EXPECT_EQ(show(scene), painted);
     }
 }
 
-TEST_F(FrameSkip, AnUnchangedFrameIsPaintedAfterInvalidationAViewChangeOrTheRepaintInterval) {
+TEST_P(FrameSkip, AnUnchangedFrameIsPaintedAfterInvalidationAViewChangeOrTheRepaintInterval) {
     struct Case {
         const char* what;
         std::function<void()> before;  // between the frame left and the next
@@ -174,7 +187,7 @@ TEST_F(FrameSkip, AnUnchangedFrameIsPaintedAfterInvalidationAViewChangeOrTheRepa
     EXPECT_TRUE(show(scene));
 }
 
-TEST_F(FrameSkip, ACaptureOfALeftFrameGetsItsPictureAndTheNextFrameStartsBlack) {
+TEST_P(FrameSkip, ACaptureOfALeftFrameGetsItsPictureAndTheNextFrameStartsBlack) {
     sf::Image painted;
     show(scene, &painted);
     int calls = 0;
@@ -209,5 +222,101 @@ TEST_F(FrameSkip, ACaptureOfALeftFrameGetsItsPictureAndTheNextFrameStartsBlack) 
     }
     EXPECT_GT(lit, 30);
 }
+
+TEST_P(FrameSkip, AChangedFrameIsShownOnlyWhereItChangedUntilTheRepaintInterval) {
+    show(scene);
+    // Far from anything drawn: a changed frame painted whole covers it, one
+    // painted in part leaves it until the whole window is shown again.
+    const sf::IntRect mark(900, 650, 40, 40);
+    qvtest::paintOver(*graphics.getWindow(), mark);
+    drawScene('#', Color::Red, Vec2(40, 15), false);
+    const sf::Image drawn = graphics.capturePicture();
+    graphics.presentFrame();
+    sf::Image shown = qvtest::shownPicture(*graphics.getWindow());
+    EXPECT_EQ(qvtest::differingPixels(shown, drawn), inPart() ? mark.width * mark.height : 0);
+    EXPECT_EQ(shown.getPixel(910, 660), inPart() ? sf::Color::White : sf::Color::Black);
+    // The '#' is on the window either way.
+    EXPECT_EQ(graphics.shownCells().charAt(40, 15), '#');
+
+    graphics.setRepaintInterval(50ms);
+    std::this_thread::sleep_for(60ms);
+    drawScene('#', Color::Red, Vec2(40, 15), false);
+    graphics.presentFrame();
+    EXPECT_EQ(qvtest::differingPixels(qvtest::shownPicture(*graphics.getWindow()), drawn), 0);
+}
+
+TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
+    if (!inPart()) {
+        GTEST_SKIP() << "painting whole is what this compares with";
+    }
+    // A full grid of glyphs in every colour under moving blocks, spaces a
+    // fraction of a cell off the grid as the darkness lies, and glyphs
+    // half off the window: each step changes some of it.
+    const auto step = [this](int k) {
+        const std::string glyphs = "W@#M mw&%|.,:;'!?01289AZaz{}[]<>~^_-+=*/\\";
+        for (int row = 0; row < 31; ++row) {
+            for (int column = 0; column < 86; ++column) {
+                const bool moves = row % 3 == k % 3 && row >= 8 && row < 17 && column >= 20 && column < 50;
+                const int n = row * 86 + column + (moves ? k : 0);
+                graphics.drawChar(glyphs[static_cast<std::size_t>(n * 7) % glyphs.size()], static_cast<Color>(n % 12),
+                                  Vec2(static_cast<float>(column), static_cast<float>(row)));
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            graphics.drawChar(' ', Color::Black,
+                              Vec2(static_cast<float>((k * 5 + i) % 80) + 0.5f, static_cast<float>(3 + i % 8)));
+        }
+        graphics.drawString(qv::Justification::Left, Color::WhiteAlpha105,
+                            Vec2(static_cast<float>(k % 70), static_cast<float>(20 + k % 5)), "##########");
+        graphics.drawChar('@', Color::Yellow, Vec2(-0.5f + static_cast<float>(k % 2) * 86.0f, 12.0f + k));
+    };
+    struct Case {
+        const char* what;
+        sf::Vector2u size;  // of the window
+        bool letterbox;
+        // Scaled, llvmpipe rounds a few pixels of a draw kept to part of
+        // the window one level off: such frames are painted whole.
+        bool paintedInPart;
+    };
+    const Case cases[] = {
+        {"the window at the picture's size", {1024, 768}, true, true},
+        {"a larger window, the picture unscaled", {1024, 900}, true, true},
+        {"scaled up", {1200, 900}, true, false},
+        {"scaled between black bars", {1100, 700}, true, false},
+        {"stretched", {1100, 700}, false, false},
+    };
+    sf::RenderWindow& window = *graphics.getWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.setSize(c.size);
+        window.setPosition(sf::Vector2i(0, 0));
+        graphics.setLetterbox(c.letterbox);
+        // Shown whole once, as a new size is.
+        for (int k = 0; k < 2; ++k) {
+            step(0);
+            graphics.presentFrame();
+        }
+        ASSERT_EQ(graphics.paintsChangesOnly(), c.paintedInPart);
+        for (int k = 1; k <= 6; ++k) {
+            SCOPED_TRACE(k);
+            const std::uint64_t pixels = graphics.paintedPixels();
+            step(k);
+            graphics.presentFrame();
+            EXPECT_EQ(graphics.paintedPixels() - pixels < 1024u * 768u, c.paintedInPart);
+            const sf::Image stepped = qvtest::shownPicture(window);
+            ASSERT_EQ(stepped.getSize(), c.size) << "the window is not wholly on the screen";
+            graphics.invalidate();
+            step(k);
+            graphics.presentFrame();
+            EXPECT_EQ(qvtest::differingPixels(stepped, qvtest::shownPicture(window)), 0);
+        }
+    }
+    graphics.setLetterbox(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, FrameSkip, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ChangesOnly" : "Whole";
+                         });
 
 }  // namespace

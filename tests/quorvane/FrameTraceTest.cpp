@@ -18,12 +18,13 @@ long long nowUs() {
         .count();
 }
 
-TEST(FrameTrace, OneLinePerFrameWithItsStartAndWhetherItWasPainted) {
+TEST(FrameTrace, OneLinePerFrameWithItsStartWhetherItWasPaintedAndHowMuch) {
     qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
     qv::WorldManager::instance().setView(qv::Box(qv::Vec2(0, 0), 80, 30));
     ASSERT_EQ(graphics.start(), 0);
     ASSERT_NE(graphics.getWindow(), nullptr) << "tests need a display (run under xvfb-run)";
     graphics.setRepaintInterval(std::chrono::hours(1));
+    const bool inPart = graphics.paintsChangesOnly();
     qv::FrameTrace& trace = qv::FrameTrace::instance();
     trace.open("frames.trace");
     ASSERT_TRUE(trace.isOpen());
@@ -46,13 +47,28 @@ TEST(FrameTrace, OneLinePerFrameWithItsStartAndWhetherItWasPainted) {
     std::ifstream file("frames.trace");
     std::vector<long long> starts;
     std::string painted;
+    std::vector<double> areas;
     long long start = 0;
     int flag = 0;
-    while (file >> start >> flag) {
+    double area = 0;
+    while (file >> start >> flag >> area) {
         starts.push_back(start);
         painted += std::to_string(flag);
+        areas.push_back(area);
     }
     EXPECT_EQ(painted, "1010");
+    ASSERT_EQ(areas.size(), 4u);
+    // The first frame is painted whole; the change of one glyph, in part
+    // where the driver allows, its tile of the picture.
+    EXPECT_EQ(areas[0], 1.0);
+    EXPECT_EQ(areas[1], 0.0);
+    if (inPart) {
+        EXPECT_GT(areas[2], 0.0);
+        EXPECT_LT(areas[2], 0.02);
+    } else {
+        EXPECT_EQ(areas[2], 1.0);
+    }
+    EXPECT_EQ(areas[3], 0.0);
     ASSERT_EQ(starts.size(), 4u);
     EXPECT_GE(starts.front(), before);
     EXPECT_LE(starts.back(), after);

@@ -752,7 +752,11 @@ protected:
         const sf::Image batched = capture();
         graphics.presentFrame();
 
+        // Drawn into the window past the engine, which may keep its picture
+        // there, so on black, and the engine told.
         sf::RenderWindow& window = *graphics.getWindow();
+        window.clear(sf::Color::Black);
+        graphics.invalidate();
         for (const Cell& c : cells) {
             reference.drawChar(window, c.ch, c.color, c.at);
         }

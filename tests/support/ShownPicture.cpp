@@ -102,6 +102,22 @@ sf::Image shownPicture(sf::RenderWindow& window) {
     return picture;
 }
 
+void paintOver(sf::RenderWindow& window, const sf::IntRect& area) {
+    const ::Window handle = static_cast<::Window>(window.getSystemHandle());
+    XWindowAttributes attributes{};
+    Display* display = serverOf(handle, attributes);
+    if (display == nullptr) {
+        return;
+    }
+    const GC gc = XCreateGC(display, handle, 0, nullptr);
+    XSetForeground(display, gc, WhitePixelOfScreen(attributes.screen));
+    XFillRectangle(display, handle, gc, area.left, area.top, static_cast<unsigned>(area.width),
+                   static_cast<unsigned>(area.height));
+    XFreeGC(display, gc);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 long differingPixels(const sf::Image& a, const sf::Image& b) {
     if (a.getSize() != b.getSize()) {
         return static_cast<long>(std::max(a.getSize().x * a.getSize().y, b.getSize().x * b.getSize().y));

@@ -12,6 +12,10 @@ namespace qvtest {
 // whatever was drawn since. Empty when the window is not wholly on the screen.
 sf::Image shownPicture(sf::RenderWindow& window);
 
+// Paints the area (window pixels) white straight through X, past GL, as a
+// window lying over ours leaves it on a desktop without a compositor.
+void paintOver(sf::RenderWindow& window, const sf::IntRect& area);
+
 // The pixels of a and b whose colours differ (alpha aside); every pixel when
 // their sizes differ.
 long differingPixels(const sf::Image& a, const sf::Image& b);

@@ -1,0 +1,30 @@
+#ifndef QV_PLATFORM_SUB_BUFFER_COPY_H
+#define QV_PLATFORM_SUB_BUFFER_COPY_H
+
+namespace qv {
+namespace platform {
+
+/// Shows part of the current GL context's back buffer on its window without
+/// swapping buffers, where the GLX driver offers it (Mesa's
+/// GLX_MESA_copy_sub_buffer). A back buffer never swapped keeps its picture,
+/// so a frame that changes a little needs only that part painted and shown.
+class SubBufferCopy {
+public:
+    /// Looks for the driver's call; the window's context must be current.
+    /// False, and copy() does nothing, where there is none.
+    bool find();
+    bool available() const { return call != nullptr; }
+
+    /// Shows the rectangle, in window pixels counted from the bottom left
+    /// as GL counts them; what was drawn before is flushed first.
+    void copy(int x, int y, int width, int height) const;
+
+private:
+    // The driver's call, kept untyped so that the header needs no X types.
+    void (*call)() = nullptr;
+};
+
+}  // namespace platform
+}  // namespace qv
+
+#endif
