@@ -16,6 +16,7 @@ namespace qv {
 /// equal paint that tile alike, so only the other tiles need painting anew.
 class BatchTiles {
 public:
+    /// Two triangles a quad.
     static constexpr std::size_t VERTICES_PER_QUAD = 6;
 
     /// Copies the batch and lists its quads for a picture of the given size
@@ -26,6 +27,7 @@ public:
     /// Empty: no quads, no picture size; differs from any assigned batch.
     void clear();
 
+    /// The batch as assigned, whole quads only.
     const std::vector<sf::Vertex>& vertices() const { return quads; }
 
     /// The smallest rectangle, in picture pixels, holding every tile where

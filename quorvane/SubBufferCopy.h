@@ -13,6 +13,7 @@ public:
     /// Looks for the driver's call; the window's context must be current.
     /// False, and copy() does nothing, where there is none.
     bool find();
+    /// What the last find() found.
     bool available() const { return call != nullptr; }
 
     /// Shows the rectangle, in window pixels counted from the bottom left
