@@ -9,18 +9,23 @@ bool WindowInputSource::pollEvent(sf::Event& event) {
     if (window != nullptr && window->pollEvent(event)) {
         return true;
     }
-    // Each focus query is a round trip to the X server: once here rather
-    // than once for each of the 70 keys and buttons polled next.
+    // Each focus query and each device query is a round trip to the X
+    // server: once here rather than once for each of the 70 keys and
+    // buttons polled next.
     focused = window != nullptr && window->hasFocus();
+    if (focused) {
+        held.read();
+    } else {
+        // Nothing is held; the pointer is asked for afresh.
+        held = KeyboardSnapshot();
+    }
     return false;
 }
 
-bool WindowInputSource::isKeyPressed(sf::Keyboard::Key key) { return focused && sf::Keyboard::isKeyPressed(key); }
+bool WindowInputSource::isKeyPressed(sf::Keyboard::Key key) { return focused && held.isKeyPressed(key); }
 
-bool WindowInputSource::isButtonPressed(sf::Mouse::Button button) {
-    return focused && sf::Mouse::isButtonPressed(button);
-}
+bool WindowInputSource::isButtonPressed(sf::Mouse::Button button) { return focused && held.isButtonPressed(button); }
 
-sf::Vector2i WindowInputSource::mousePosition() { return sf::Mouse::getPosition(); }
+sf::Vector2i WindowInputSource::mousePosition() { return held.mousePosition(); }
 
 }  // namespace qv
