@@ -73,6 +73,7 @@ protected:
         std::vector<std::uint64_t> cells;  // of every frame's cells read back
         std::vector<std::string> log;
         std::uint64_t painted = 0;
+        std::uint64_t paintedPixels = 0;
         long wrongSamples = 0;  // the window not showing the frame's picture
     };
 
@@ -131,6 +132,7 @@ protected:
             }
         }
         run.painted = graphics.paintedFrames();
+        run.paintedPixels = graphics.paintedPixels();
         run.log = logMessages();
     }
 };
@@ -156,13 +158,20 @@ TEST_F(WholeGameFrames, LeavingUnchangedFramesOnTheWindowShowsWhatPaintingEveryF
     replayInto(everyFrame, 0ms, game);
     Run leftOn;
     replayInto(leftOn, 500ms, game);
+    const double picture = 1024.0 * 768.0 * static_cast<double>(game.size());
     std::cout << game.size() << " frames; painted " << everyFrame.painted << " and " << leftOn.painted << "; "
-              << everyFrame.shown.size() << " pictures read back from each\n";
+              << "pictures' worth of pixels painted " << static_cast<double>(everyFrame.paintedPixels) / picture
+              << " and " << static_cast<double>(leftOn.paintedPixels) / picture << "; " << everyFrame.shown.size()
+              << " pictures read back from each\n";
 
     EXPECT_EQ(everyFrame.wrongSamples, 0);
     EXPECT_EQ(leftOn.wrongSamples, 0);
     EXPECT_EQ(everyFrame.painted, game.size());
     EXPECT_LT(leftOn.painted, everyFrame.painted) << "no frame was left on the window";
+    if (qv::GraphicsManager::instance().paintsChangesOnly()) {
+        // Most changes are a few cells: painted in part, most pixels are not.
+        EXPECT_LT(leftOn.paintedPixels, everyFrame.paintedPixels / 2);
+    }
     ASSERT_EQ(leftOn.shown.size(), everyFrame.shown.size());
     for (std::size_t i = 0; i < everyFrame.shown.size(); ++i) {
         ASSERT_EQ(leftOn.shown[i], everyFrame.shown[i]) << "the pictures differ at frame " << i * SAMPLE_EVERY;
