@@ -212,6 +212,7 @@ void GraphicsManager::setUpWindow() {
     fitViewToWindow();
     // The first frame starts black like every later one.
     window->clear(WINDOW_BACKGROUND_COLOR);
+    backPainted = false;
 }
 
 void GraphicsManager::fitViewToWindow() {
@@ -493,10 +494,11 @@ void GraphicsManager::flushBatch() {
         paintChanges();
         return;
     }
-    if (backHoldsPicture) {
+    if (backPainted) {
         // Left there by painting in part; painting whole starts on black.
         window->clear(WINDOW_BACKGROUND_COLOR);
         backHoldsPicture = false;
+        backPainted = false;
         flushed = 0;
     }
     if (flushed != batch.size()) {
@@ -560,6 +562,7 @@ void GraphicsManager::paintChanges() {
     }
     std::swap(backTiles, nextTiles);
     backHoldsPicture = true;
+    backPainted = true;
     backPageSize = pageSize;
     flushed = batch.size();
 }
@@ -572,9 +575,14 @@ bool GraphicsManager::showChanges(bool whole) {
     const sf::Vector2u size = window->getSize();
     const sf::IntRect area =
         whole || unshownWhole ? sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)) : windowArea(unshown);
-    subBufferCopy.copy(area.left, area.top, area.width, area.height);
     unshown = sf::IntRect();
     unshownWhole = false;
+    if (!subBufferCopy.copy(area.left, area.top, area.width, area.height)) {
+        // The driver's buffers are of another size: the next frame is
+        // painted whole and swapped, which sizes them anew.
+        swappedSize = sf::Vector2u();
+        invalidate();
+    }
     return true;
 }
 
@@ -609,6 +617,7 @@ void GraphicsManager::presentFrame() {
         window->display();
         swappedSize = window->getSize();
         window->clear(WINDOW_BACKGROUND_COLOR);
+        backPainted = false;
         paintedBatch.swap(batch);
         paintedArea += static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
         repaintNeeded = false;

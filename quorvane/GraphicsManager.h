@@ -192,6 +192,9 @@ private:
     BatchTiles backTiles;
     BatchTiles nextTiles;
     bool backHoldsPicture = false;
+    // Painting in part left something in the back buffer: painting whole,
+    // which starts on black, clears it first.
+    bool backPainted = false;
     // The font page's size when the back buffer was painted: texture
     // coordinates are scaled by it.
     sf::Vector2u backPageSize;

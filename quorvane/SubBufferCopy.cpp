@@ -12,6 +12,14 @@ namespace {
 
 using CopySubBuffer = void (*)(::Display*, GLXDrawable, int, int, int, int);
 
+// Set by the handler while a copy is being checked. One thread draws.
+bool refused = false;
+
+int noteRefusal(::Display*, XErrorEvent*) {
+    refused = true;
+    return 0;
+}
+
 // True when the space-separated list names the extension exactly.
 bool listed(const char* list, const char* name) {
     const std::size_t length = std::strlen(name);
@@ -41,16 +49,23 @@ bool SubBufferCopy::find() {
     return call != nullptr;
 }
 
-void SubBufferCopy::copy(int x, int y, int width, int height) const {
+bool SubBufferCopy::copy(int x, int y, int width, int height) const {
     if (call == nullptr || width <= 0 || height <= 0) {
-        return;
+        return call != nullptr;
     }
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (display == nullptr || drawable == 0) {
-        return;
+        return false;
     }
+    // Xlib's own handler would end the program. The sync makes the server
+    // answer before the handler goes back.
+    refused = false;
+    int (*previous)(::Display*, XErrorEvent*) = XSetErrorHandler(noteRefusal);
     reinterpret_cast<CopySubBuffer>(call)(display, drawable, x, y, width, height);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !refused;
 }
 
 }  // namespace platform

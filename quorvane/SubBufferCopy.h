@@ -17,8 +17,12 @@ public:
     bool available() const { return call != nullptr; }
 
     /// Shows the rectangle, in window pixels counted from the bottom left
-    /// as GL counts them; what was drawn before is flushed first.
-    void copy(int x, int y, int width, int height) const;
+    /// as GL counts them; what was drawn before is flushed first. False
+    /// when the X server refused it: the driver's buffers are not the
+    /// window's size yet (it takes a new size only at a buffer swap, and a
+    /// window manager may resize a window before the program hears of
+    /// it). The refusal is caught, not left to end the program.
+    bool copy(int x, int y, int width, int height) const;
 
 private:
     // The driver's call, kept untyped so that the header needs no X types.

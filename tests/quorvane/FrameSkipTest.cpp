@@ -314,6 +314,47 @@ TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
     graphics.setLetterbox(true);
 }
 
+TEST_P(FrameSkip, AWindowResizedBeforeTheProgramHearsOfItIsShownWithoutAnXError) {
+    // The GL driver sizes its buffers at a swap from the window's real size;
+    // SFML still gives the old one. Shown in part over the old size, the X
+    // server refuses the copy, and Xlib's handler would end the program.
+    sf::RenderWindow& window = *graphics.getWindow();
+    show(scene);
+    qvtest::resizeThroughX(window, sf::Vector2u(1024, 700));
+    graphics.setRepaintInterval(0ms);
+    scene();
+    graphics.presentFrame();
+    graphics.setRepaintInterval(std::chrono::hours(1));
+    for (int frame = 0; frame < 3; ++frame) {
+        scene();
+        graphics.presentFrame();
+    }
+    EXPECT_EQ(window.getSize(), sf::Vector2u(1024, 768)) << "SFML heard of the new size";
+
+    // Once the events are read the picture is fitted to the new size and
+    // shown as drawn.
+    sf::Event event;
+    for (int tries = 0; tries < 100 && window.getSize() != sf::Vector2u(1024, 700); ++tries) {
+        while (window.pollEvent(event)) {
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(window.getSize(), sf::Vector2u(1024, 700));
+    graphics.fitViewToWindow();
+    for (int frame = 0; frame < 3; ++frame) {
+        scene();
+        const sf::Image drawn = graphics.capturePicture();
+        graphics.presentFrame();
+        const sf::Image shown = qvtest::shownPicture(window);
+        ASSERT_EQ(shown.getSize(), sf::Vector2u(1024, 700));
+        const sf::IntRect area = window.getViewport(window.getView());
+        sf::Image inView;
+        inView.create(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+        inView.copy(shown, 0, 0, area);
+        EXPECT_EQ(qvtest::differingPixels(inView, drawn), 0) << "frame " << frame;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Painting, FrameSkip, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ChangesOnly" : "Whole";

@@ -118,6 +118,18 @@ void paintOver(sf::RenderWindow& window, const sf::IntRect& area) {
     XCloseDisplay(display);
 }
 
+void resizeThroughX(sf::RenderWindow& window, sf::Vector2u size) {
+    const ::Window handle = static_cast<::Window>(window.getSystemHandle());
+    XWindowAttributes attributes{};
+    Display* display = serverOf(handle, attributes);
+    if (display == nullptr) {
+        return;
+    }
+    XResizeWindow(display, handle, size.x, size.y);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 long differingPixels(const sf::Image& a, const sf::Image& b) {
     if (a.getSize() != b.getSize()) {
         return static_cast<long>(std::max(a.getSize().x * a.getSize().y, b.getSize().x * b.getSize().y));

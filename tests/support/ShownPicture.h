@@ -16,6 +16,10 @@ sf::Image shownPicture(sf::RenderWindow& window);
 // window lying over ours leaves it on a desktop without a compositor.
 void paintOver(sf::RenderWindow& window, const sf::IntRect& area);
 
+// Resizes the window straight through X, as a window manager may: SFML
+// hears of it only when it reads its events.
+void resizeThroughX(sf::RenderWindow& window, sf::Vector2u size);
+
 // The pixels of a and b whose colours differ (alpha aside); every pixel when
 // their sizes differ.
 long differingPixels(const sf::Image& a, const sf::Image& b);
