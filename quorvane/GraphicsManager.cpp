@@ -61,6 +61,21 @@ bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+sf::IntRect bounding(const sf::IntRect& a, const sf::IntRect& b) {
+    if (a.width <= 0 || a.height <= 0) {
+        return b;
+    }
+    if (b.width <= 0 || b.height <= 0) {
+        return a;
+    }
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return sf::IntRect(left, top, right - left, bottom - top);
+}
+
 }  // namespace
 
 sf::FloatRect letterboxViewport(sf::Vector2u window, sf::Vector2u picture) {
@@ -463,6 +478,10 @@ int GraphicsManager::drawFrame(bool centered, Color color, Vec2 position, const 
 
 void GraphicsManager::setPaintChangesOnly(bool on) { changesOnly = on; }
 
+std::uint64_t GraphicsManager::pictureArea() const {
+    return static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
+}
+
 bool GraphicsManager::paintsChangesOnly() const {
     if (!changesOnly || repaintInterval.count() <= 0 || !subBufferCopy.available() || !window ||
         window->getSize() != swappedSize) {
@@ -527,14 +546,20 @@ sf::IntRect GraphicsManager::windowArea(const sf::IntRect& area) const {
 }
 
 void GraphicsManager::paintChanges() {
-    nextTiles.assign(batch, widthPixels, heightPixels, PAINT_TILE);
     const sf::Vector2u pageSize = font.getTexture(characterSize()).getSize();
+    if (backHoldsPicture && pageSize == backPageSize && sameVertices(batch, backTiles.vertices())) {
+        // Most frames, and the second call of a frame read back: nothing
+        // to list or paint.
+        flushed = batch.size();
+        return;
+    }
+    nextTiles.assign(batch, widthPixels, heightPixels, PAINT_TILE);
     if (!backHoldsPicture || pageSize != backPageSize) {
         window->clear(WINDOW_BACKGROUND_COLOR);
         flushed = 0;
         drawWholeBatch();
         unshownWhole = true;
-        paintedArea += static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
+        paintedArea += pictureArea();
     } else {
         const sf::IntRect area = nextTiles.differingArea(backTiles);
         const sf::IntRect scissor = area.width > 0 ? windowArea(area) : sf::IntRect();
@@ -549,15 +574,7 @@ void GraphicsManager::paintChanges() {
             drawWholeBatch();
             glDisable(GL_SCISSOR_TEST);
             paintedArea += static_cast<std::uint64_t>(area.width) * static_cast<std::uint64_t>(area.height);
-            if (unshown.width > 0) {
-                const int left = std::min(unshown.left, area.left);
-                const int top = std::min(unshown.top, area.top);
-                const int right = std::max(unshown.left + unshown.width, area.left + area.width);
-                const int bottom = std::max(unshown.top + unshown.height, area.top + area.height);
-                unshown = sf::IntRect(left, top, right - left, bottom - top);
-            } else {
-                unshown = area;
-            }
+            unshown = bounding(unshown, area);
         }
     }
     std::swap(backTiles, nextTiles);
@@ -619,7 +636,7 @@ void GraphicsManager::presentFrame() {
         window->clear(WINDOW_BACKGROUND_COLOR);
         backPainted = false;
         paintedBatch.swap(batch);
-        paintedArea += static_cast<std::uint64_t>(widthPixels) * static_cast<std::uint64_t>(heightPixels);
+        paintedArea += pictureArea();
         repaintNeeded = false;
         shownInPart = false;
         lastPaint = now;

@@ -241,6 +241,7 @@ private:
     // bottom left).
     sf::IntRect windowArea(const sf::IntRect& area) const;
     void drawWholeBatch();
+    std::uint64_t pictureArea() const;
 
     // Background and glyph quads of the frame being drawn, in call order,
     // textured from the font page of the glyph size. Reused frame to frame.
