@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,20 +9,11 @@
 #include <quorvane/Frame.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/Sprite.h>
+#include "support/LogLines.h"
 
 namespace {
 
-// The messages logged since the log was started, without time prefixes.
-std::vector<std::string> loggedMessages() {
-    std::ifstream file(qv::LOG_FILE_NAME);
-    std::vector<std::string> messages;
-    std::string line;
-    std::getline(file, line);  // "LogManager started up"
-    while (std::getline(file, line)) {
-        messages.push_back(line.size() >= 10 ? line.substr(10) : line);
-    }
-    return messages;
-}
+using qvtest::messagesSinceLogStart;
 
 using Lines = std::vector<std::string>;
 
@@ -121,7 +111,7 @@ TEST_F(SpriteReaderTest, ReadTagInt) {
         int line = 5;
         EXPECT_EQ(qv::readTagInt(stream, line, qv::FRAMES_TAG), each.value) << each.input;
         EXPECT_EQ(line, each.lineAfter) << each.input;
-        EXPECT_EQ(loggedMessages(), each.log) << each.input;
+        EXPECT_EQ(messagesSinceLogStart(), each.log) << each.input;
     }
 }
 
@@ -147,7 +137,7 @@ TEST_F(SpriteReaderTest, ReadTagString) {
         int line = 0;
         EXPECT_EQ(qv::readTagString(stream, line, qv::COLOR_TAG), each.value) << each.input;
         EXPECT_EQ(line, each.lineAfter) << each.input;
-        EXPECT_EQ(loggedMessages(), each.log) << each.input;
+        EXPECT_EQ(messagesSinceLogStart(), each.log) << each.input;
     }
 }
 
@@ -170,7 +160,7 @@ TEST_F(SpriteReaderTest, FramesAreReadOneAfterAnother) {
     EXPECT_EQ(second.getHeight(), 2);
     EXPECT_EQ(second.getString(), " ef ");
     EXPECT_EQ(line, 10);
-    EXPECT_EQ(loggedMessages(), Lines{});
+    EXPECT_EQ(messagesSinceLogStart(), Lines{});
 }
 
 TEST_F(SpriteReaderTest, FrameFailures) {
@@ -197,7 +187,7 @@ TEST_F(SpriteReaderTest, FrameFailures) {
         std::istringstream stream(each.input);
         int line = 3;
         EXPECT_TRUE(qv::readFrame(stream, line, each.width, each.height).isEmpty()) << each.input;
-        EXPECT_EQ(loggedMessages(), each.log) << each.input;
+        EXPECT_EQ(messagesSinceLogStart(), each.log) << each.input;
     }
 }
 
@@ -217,7 +207,7 @@ TEST_F(SpriteReaderTest, LongRowsAreReadWhole) {
             EXPECT_EQ(line, 3) << width;
         }
     }
-    EXPECT_EQ(loggedMessages(), Lines{});
+    EXPECT_EQ(messagesSinceLogStart(), Lines{});
 }
 
 // A CR that does not end the line is part of it, wherever it falls.
@@ -233,7 +223,7 @@ TEST_F(SpriteReaderTest, CarriageReturnsInsideLongRowsAreKept) {
     std::istringstream stream("color " + std::string(4088, 'c') + "\r");
     int line = 0;
     EXPECT_EQ(qv::readTagString(stream, line, qv::COLOR_TAG), std::string(4088, 'c') + "\r");
-    EXPECT_EQ(loggedMessages(), Lines{});
+    EXPECT_EQ(messagesSinceLogStart(), Lines{});
 }
 
 // A wrong row is measured to its end but shown by its first characters only:
@@ -258,7 +248,7 @@ TEST_F(SpriteReaderTest, LongWrongRowsAreShownCut) {
         std::istringstream stream(each.row + "\nend\n");
         int line = 2;
         EXPECT_TRUE(qv::readFrame(stream, line, each.width, 1).isEmpty());
-        EXPECT_EQ(loggedMessages(), Lines{"Error at line 2: ''" + each.shown + "''. Expected size " +
+        EXPECT_EQ(messagesSinceLogStart(), Lines{"Error at line 2: ''" + each.shown + "''. Expected size " +
                                           std::to_string(each.width) + ", line size is " + std::to_string(each.size) +
                                           " "})
             << each.width;
@@ -267,7 +257,7 @@ TEST_F(SpriteReaderTest, LongWrongRowsAreShownCut) {
     std::istringstream stream("ab\n" + std::string(9000, 'e') + "\n");
     int line = 0;
     EXPECT_TRUE(qv::readFrame(stream, line, 2, 1).isEmpty());
-    EXPECT_EQ(loggedMessages(), Lines{"Error at line 1: ''" + std::string(4096, 'e') + "''. Expected ''end''"});
+    EXPECT_EQ(messagesSinceLogStart(), Lines{"Error at line 1: ''" + std::string(4096, 'e') + "''. Expected ''end''"});
 }
 
 // Header lines may be of any length: the value is read to the line's end,
@@ -301,7 +291,7 @@ TEST_F(SpriteReaderTest, LongHeaderLines) {
     EXPECT_EQ(qv::readTagInt(stream, line, qv::FRAMES_TAG), -1);
     EXPECT_EQ(qv::readTagInt(stream, line, qv::HEIGHT_TAG), 1);
     EXPECT_EQ(line, 3);
-    EXPECT_EQ(loggedMessages(), Lines{"Did not find tag frames at line number 2"});
+    EXPECT_EQ(messagesSinceLogStart(), Lines{"Did not find tag frames at line number 2"});
 }
 
 TEST_F(SpriteReaderTest, AFrameOfHeightZeroIsOnlyItsEndLine) {
