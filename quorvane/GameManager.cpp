@@ -1,14 +1,13 @@
 #include <quorvane/GameManager.h>
 
 #include <quorvane/AudioDevice.h>
-#include <quorvane/DesktopControls.h>
 #include <quorvane/EventStep.h>
 #include <quorvane/FrameTrace.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
-#include <quorvane/WindowInputSource.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
 
@@ -71,6 +70,9 @@ void GameManager::stop() {
     WorldManager::instance().stop();
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
+    // A game started again reads a stack of its own: nothing held, no
+    // recording, its bindings set anew.
+    inputStack.reset();
     gameOver = true;
     paused = false;
     Manager::stop();
@@ -109,11 +111,14 @@ void GameManager::runFrame(InputSource& source) {
     ++frameCount;
 }
 
-void GameManager::run() {
-    WindowInputSource window;
-    DesktopControls input(window);
-    run(input);
+InputStack& GameManager::input() {
+    if (!inputStack) {
+        inputStack = std::make_unique<InputStack>();
+    }
+    return *inputStack;
 }
+
+void GameManager::run() { run(input().top()); }
 
 void GameManager::run(InputSource& input) {
     stepCount = 0;
