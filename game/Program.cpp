@@ -136,7 +136,7 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // Read before the window opens, in force once the engine runs.
     std::string settingsProblem;
-    const GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
+    GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
 
     // The window's input, a pad's turned into keys, the desktop's own keys
     // taken out, then recorded or replaced by a recording: a recording holds
