@@ -46,19 +46,37 @@ GameSettings GameSettings::load(const std::string& path, std::string& problem) {
     return settings;
 }
 
-bool GameSettings::save(const std::string& path, std::string& error) const {
+namespace {
+
+// What a save writes: all of them, or those changed.
+bool write(const std::string& path, const GameSettings& settings, const GameSettings* before, std::string& error,
+           std::string& note) {
     if (path.empty()) {
         error = "no folder for them (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
     qv::SettingsFile file(path);
     file.setHeading(
-        "Ghost of Tolvak, rewritten when F11 switches the fullscreen or M the sound.\n"
+        "Ghost of Tolvak, kept when F11 switches the fullscreen or M the sound.\n"
         "Each setting is true or false.");
-    file.setBoolean(FULLSCREEN_KEY, fullscreen);
-    file.setBoolean(MUTE_KEY, mute);
-    file.setBoolean(FOCUS_PAUSE_KEY, focusPause);
-    return file.write(error);
+    if (before == nullptr || settings.fullscreen != before->fullscreen) {
+        file.setBoolean(FULLSCREEN_KEY, settings.fullscreen);
+    }
+    if (before == nullptr || settings.mute != before->mute) {
+        file.setBoolean(MUTE_KEY, settings.mute);
+    }
+    if (before == nullptr || settings.focusPause != before->focusPause) {
+        file.setBoolean(FOCUS_PAUSE_KEY, settings.focusPause);
+    }
+    const bool written = file.write(error);
+    note = file.getNote();
+    return written;
+}
+
+}  // namespace
+
+bool GameSettings::save(const std::string& path, std::string& error, std::string& note) const {
+    return write(path, *this, nullptr, error, note);
 }
 
 void GameSettings::apply(qv::DesktopControls& desktop, bool focusPauseThisRun) const {
@@ -82,12 +100,26 @@ void GameSettings::apply(qv::DesktopControls& desktop, bool focusPauseThisRun) c
     }
 }
 
-void GameSettings::saveAfterChange(const std::string& path) const {
+void GameSettings::saveAfterChange(const std::string& path) {
     GameSettings now = *this;
     now.fullscreen = qv::GraphicsManager::instance().isFullscreen();
     now.mute = qv::AudioDevice::isMuted();
+    // A file new, or written anew after what was there was moved aside,
+    // gets every setting.
+    qv::SettingsFile there(path);
+    std::string ignored;
+    const qv::SettingsFile::Reading reading = there.read(ignored);
+    const bool fresh = reading == qv::SettingsFile::Reading::Missing || reading == qv::SettingsFile::Reading::NotSettings;
     std::string error;
-    if (!now.save(path, error)) {
-        qv::LogManager::instance().write("Settings could not be saved: %s", error.c_str());
+    std::string note;
+    const bool saved = write(path, now, fresh ? nullptr : this, error, note);
+    qv::LogManager& log = qv::LogManager::instance();
+    if (!note.empty()) {
+        log.write("Settings: %s", note.c_str());
     }
+    if (!saved) {
+        log.write("Settings could not be saved: %s", error.c_str());
+        return;
+    }
+    *this = now;
 }

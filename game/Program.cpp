@@ -134,7 +134,7 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // Read before the window opens, in force once the engine runs.
     std::string settingsProblem;
-    const GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
+    GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
 
     // The engine's input stack, with the game's pad and screenshot name: a
     // recording holds the keys the pad gave, and neither F11, F12 nor M.

@@ -1,6 +1,14 @@
 #include <quorvane/GameManager.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <SFML/Graphics/Font.hpp>
+
 #include <quorvane/AudioDevice.h>
+#include <quorvane/Display.h>
 #include <quorvane/EventStep.h>
 #include <quorvane/FrameTrace.h>
 #include <quorvane/GraphicsManager.h>
@@ -20,6 +28,19 @@ platform::Clock& systemClock() {
     return clock;
 }
 
+// A start that cannot go on says why in the log and on stderr: a program
+// started from a terminal or a desktop entry may have either.
+int refuseToStart(const std::string& why) {
+    LogManager::instance().write("%s", why.c_str());
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return -1;
+}
+
+std::string workingFolder() {
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
+}
+
 }  // namespace
 
 GameManager& GameManager::instance() {
@@ -37,6 +58,16 @@ int GameManager::start() {
     // A game without a log runs on: the log manager keeps its own reason,
     // for the program to read.
     LogManager::instance().start();
+    // SFML aborts the process when it cannot open a display; a window
+    // without glyphs shows only blank cells. Neither opens.
+    if (!platform::displayAvailable()) {
+        return refuseToStart("Quorvane: cannot start: no display to open the window on (is DISPLAY set?)");
+    }
+    const std::string fontFile = GraphicsManager::instance().getFontFile();
+    if (!sf::Font().loadFromFile(fontFile)) {
+        return refuseToStart("Quorvane: cannot start: unable to load the font " + fontFile + " from the folder " +
+                             workingFolder());
+    }
     WorldManager& world = WorldManager::instance();
     world.start();
     GraphicsManager& graphics = GraphicsManager::instance();
@@ -58,7 +89,7 @@ int GameManager::start() {
     // start fails (the graphics manager has logged why) and no frame runs.
     if (graphicsResult != 0) {
         Manager::stop();
-        return -1;
+        return refuseToStart("Quorvane: cannot start: the window could not be opened");
     }
     gameOver = false;
     return Manager::start();

@@ -20,7 +20,11 @@ public:
     static GameManager& instance();
     ~GameManager() override;
 
-    /// Starts the other managers, the log first; -1 when the graphics manager could not start.
+    /// Starts the log, then the world, graphics (the window and the font),
+    /// input, the sound device and resources; sizes the world's boundary and
+    /// view to the grid. -1, with the reason in the log and on stderr, when
+    /// there is no display, the font cannot be loaded or the window does not
+    /// open: nothing is drawn and run() returns at once.
     int start() override;
     /// Stops the other managers and ends the game.
     void stop() override;

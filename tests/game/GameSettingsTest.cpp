@@ -143,7 +143,9 @@ TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
     const GameSettings cases[] = {{true, true, false}, {false, false, true}, {true, false, true}};
     for (const GameSettings& saved : cases) {
         std::string error;
-        ASSERT_TRUE(saved.save(path, error)) << error;
+        std::string note;
+        ASSERT_TRUE(saved.save(path, error, note)) << error;
+        EXPECT_EQ(note, "");
         std::string problem;
         EXPECT_TRUE(GameSettings::load(path, problem) == saved)
             << saved.fullscreen << saved.mute << saved.focusPause << ":\n" << contentOf(path);
@@ -152,15 +154,57 @@ TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
     EXPECT_NE(contentOf(path).find("fullscreen = true\nmute = false\nfocus-pause = true\n"), std::string::npos)
         << contentOf(path);
 
-    // The broken file stays until the player switches something.
+    // A refused file stays until the player switches something, and then
+    // only that changes.
     put("fullscreen = sometimes\n");
     std::string problem;
-    const GameSettings loaded = GameSettings::load(path, problem);
+    GameSettings loaded = GameSettings::load(path, problem);
     EXPECT_EQ(contentOf(path), "fullscreen = sometimes\n");
     qv::AudioDevice::setMuted(true);
     loaded.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path), "fullscreen = sometimes\nmute = true\n");
+}
+
+// A player's own file, with their comments, keys the game does not know and
+// values of their own, through many switches of the sound.
+TEST_F(GameSettingsTest, TheUsersFileSurvivesEverySaveLineForLineButTheValueSwitched) {
+    const std::string mine =
+        "# Ann's settings, synced with my dotfiles\n"
+        "\n"
+        "fullscreen = yes   \n"
+        "  # too loud at night:\n"
+        "mute=off\n"
+        "volume = 3\n"
+        "\n"
+        "[keys]\n"
+        "up = pos:W\n";
+    put(mine);
+    std::string problem;
+    GameSettings settings = GameSettings::load(path, problem);
+    EXPECT_NE(problem, "") << "the game does not know volume";
+    for (int press = 1; press <= 9; ++press) {
+        qv::AudioDevice::setMuted(press % 2 == 1);
+        settings.saveAfterChange(path);
+        std::string expected = mine;
+        expected.replace(expected.find("mute=off"), 8, press % 2 == 1 ? "mute=true" : "mute=false");
+        ASSERT_EQ(contentOf(path), expected) << "press " << press;
+    }
+    for (const std::string& message : logMessages()) {
+        EXPECT_EQ(message.find("could not be saved"), std::string::npos) << message;
+    }
+}
+
+TEST_F(GameSettingsTest, AFileThatIsNoSettingsFileIsMovedAsideAndTheLogSaysWhere) {
+    put("\x89PNG\r\n\x1a\n");
+    std::string problem;
+    GameSettings settings = GameSettings::load(path, problem);
+    EXPECT_TRUE(settings == GameSettings());
+    qv::AudioDevice::setMuted(true);
+    settings.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path + ".bad"), "\x89PNG\r\n\x1a\n");
     EXPECT_TRUE(GameSettings::load(path, problem) == (GameSettings{false, true, true})) << contentOf(path);
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(logMessages().back(),
+              "Settings: " + path + " line 2: not text (control characters); it was moved to " + path + ".bad");
 }
 
 TEST_F(GameSettingsTest, NoFocusPauseHoldsForTheRunAndTheStoredValueIsSaved) {
@@ -178,6 +222,7 @@ TEST_F(GameSettingsTest, NoFocusPauseHoldsForTheRunAndTheStoredValueIsSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove(path);
         GameSettings stored;
         stored.focusPause = c.stored;
         const std::size_t linesBefore = logMessages().size();
@@ -206,7 +251,7 @@ TEST_F(GameSettingsTest, AStoredMuteSilencesTheSoundAndSaysSo) {
 TEST_F(GameSettingsTest, EachFailedSaveIsLoggedOnceAndTheGameGoesOn) {
     std::ofstream(folder / "a-file") << "x";
     const std::string blocked = (folder / "a-file" / "settings.ini").string();
-    const GameSettings settings;
+    GameSettings settings;
     settings.saveAfterChange(blocked);
     settings.saveAfterChange(blocked);
     settings.saveAfterChange("");
