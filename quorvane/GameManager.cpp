@@ -1,14 +1,21 @@
 #include <quorvane/GameManager.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <SFML/Graphics/Font.hpp>
+
 #include <quorvane/AudioDevice.h>
-#include <quorvane/DesktopControls.h>
+#include <quorvane/Display.h>
 #include <quorvane/EventStep.h>
 #include <quorvane/FrameTrace.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
-#include <quorvane/WindowInputSource.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
 
@@ -19,6 +26,19 @@ namespace {
 platform::Clock& systemClock() {
     static platform::SystemClock clock;
     return clock;
+}
+
+// A start that cannot go on says why in the log and on stderr: a program
+// started from a terminal or a desktop entry may have either.
+int refuseToStart(const std::string& why) {
+    LogManager::instance().write("%s", why.c_str());
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return -1;
+}
+
+std::string workingFolder() {
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
 }
 
 }  // namespace
@@ -42,6 +62,16 @@ int GameManager::start() {
     // A game without a log runs on: the log manager keeps its own reason,
     // for the program to read.
     LogManager::instance().start();
+    // SFML aborts the process when it cannot open a display; a window
+    // without glyphs shows only blank cells. Neither opens.
+    if (!platform::displayAvailable()) {
+        return refuseToStart("Quorvane: cannot start: no display to open the window on (is DISPLAY set?)");
+    }
+    const std::string fontFile = GraphicsManager::instance().getFontFile();
+    if (!sf::Font().loadFromFile(fontFile)) {
+        return refuseToStart("Quorvane: cannot start: unable to load the font " + fontFile + " from the folder " +
+                             workingFolder());
+    }
     WorldManager& world = WorldManager::instance();
     world.start();
     GraphicsManager& graphics = GraphicsManager::instance();
@@ -63,7 +93,7 @@ int GameManager::start() {
     // start fails (the graphics manager has logged why) and no frame runs.
     if (graphicsResult != 0) {
         Manager::stop();
-        return -1;
+        return refuseToStart("Quorvane: cannot start: the window could not be opened");
     }
     gameOver = false;
     return Manager::start();
@@ -75,6 +105,9 @@ void GameManager::stop() {
     WorldManager::instance().stop();
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
+    // A game started again reads a stack of its own: nothing held, no
+    // recording, its bindings set anew.
+    inputStack.reset();
     gameOver = true;
     paused = false;
     Manager::stop();
@@ -113,11 +146,14 @@ void GameManager::runFrame(InputSource& source) {
     ++frameCount;
 }
 
-void GameManager::run() {
-    WindowInputSource window;
-    DesktopControls input(window);
-    run(input);
+InputStack& GameManager::input() {
+    if (!inputStack) {
+        inputStack = std::make_unique<InputStack>();
+    }
+    return *inputStack;
 }
+
+void GameManager::run() { run(input().top()); }
 
 void GameManager::run(InputSource& input) {
     stepCount = 0;
