@@ -15,10 +15,12 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/LogManager.h>
+#include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
 #include <quorvane/WindowInputSource.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
+#include <quorvane/Timers.h>
 
 namespace qv {
 
@@ -81,6 +83,8 @@ int GameManager::start() {
     stepCount = 0;
     frameCount = 0;
     paused = false;
+    // Every run of the engine draws the numbers of its seed from the first.
+    Random::instance().rewind();
 
     const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
                      static_cast<float>(graphics.getRows()));
@@ -102,6 +106,7 @@ void GameManager::stop() {
     WorldManager::instance().stop();
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
+    Timers::instance().cancelAll();
     gameOver = true;
     paused = false;
     Manager::stop();
@@ -129,6 +134,7 @@ void GameManager::runFrame(InputSource& source) {
     if (stepping) {
         const EventStep step(stepCount);
         broadcast(step);
+        Timers::instance().step();
     }
     WorldManager& world = WorldManager::instance();
     world.update();
