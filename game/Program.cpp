@@ -6,20 +6,18 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <quorvane/DesktopControls.h>
 #include <quorvane/EngineConstants.h>
 #include <quorvane/GameManager.h>
-#include <quorvane/GamepadInput.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/Display.h>
 #include <quorvane/UnpacedClock.h>
 #include <quorvane/InputRecording.h>
-#include <quorvane/RecordingInputSource.h>
-#include <quorvane/ReplayInputSource.h>
-#include <quorvane/WindowInputSource.h>
+#include <quorvane/InputStack.h>
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
@@ -138,14 +136,13 @@ int runProgram(const std::vector<std::string>& arguments) {
     std::string settingsProblem;
     GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
 
-    // The window's input, a pad's turned into keys, the desktop's own keys
-    // taken out, then recorded or replaced by a recording: a recording holds
-    // the keys the pad gave, and neither holds F11, F12 or M.
-    qv::WindowInputSource window;
-    qv::GamepadInput gamepad(window, gamepadBindings(), GAMEPAD_DEAD_ZONE);
-    qv::DesktopControls desktop(gamepad);
+    // The engine's input stack, with the game's pad and screenshot name: a
+    // recording holds the keys the pad gave, and neither F11, F12 nor M.
+    qv::InputStack& input = game.input();
+    input.gamepad().setBindings(gamepadBindings(), GAMEPAD_DEAD_ZONE);
+    qv::DesktopControls& desktop = input.desktop();
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
-    qv::RecordingInputSource recorder(desktop);
+    qv::RecordingInputSource& recorder = input.recorder();
     if (!command.recordFile.empty()) {
         std::string error;
         if (!recorder.open(command.recordFile, error)) {
@@ -181,28 +178,24 @@ int runProgram(const std::vector<std::string>& arguments) {
     settings.apply(desktop, !command.noFocusPause);
     desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
-    int status = 0;
+    // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
+    // frames back to back, for tests that compare what it did.
+    qv::platform::UnpacedClock unpaced;
     if (!command.replayFile.empty()) {
-        qv::ReplayInputSource player(desktop, replay);
-        // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
-        // frames back to back, for tests that compare what it did.
-        qv::platform::UnpacedClock unpaced;
+        input.replay(std::move(replay));
         const char* unpacedSetting = std::getenv("QV_REPLAY_UNPACED");
         if (unpacedSetting != nullptr && std::string(unpacedSetting) == "1") {
             game.setClock(&unpaced);
         }
-        game.run(player);
-        game.setClock(nullptr);
-    } else if (!command.recordFile.empty()) {
-        game.run(recorder);
-        std::string error;
-        if (!recorder.finish(game.getFrameCount(), error)) {
-            std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
-            log.write("%s", error.c_str());
-            status = 1;
-        }
-    } else {
-        game.run(desktop);
+    }
+    game.run();
+    game.setClock(nullptr);
+    int status = 0;
+    std::string error;
+    if (!command.recordFile.empty() && !recorder.finish(game.getFrameCount(), error)) {
+        std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
+        log.write("%s", error.c_str());
+        status = 1;
     }
     game.stop();
     return status;

@@ -8,16 +8,15 @@
 #include <SFML/Graphics/Font.hpp>
 
 #include <quorvane/AudioDevice.h>
-#include <quorvane/DesktopControls.h>
 #include <quorvane/Display.h>
 #include <quorvane/EventStep.h>
 #include <quorvane/FrameTrace.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
-#include <quorvane/WindowInputSource.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
 #include <quorvane/Timers.h>
@@ -107,6 +106,9 @@ void GameManager::stop() {
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
     Timers::instance().cancelAll();
+    // A game started again reads a stack of its own: nothing held, no
+    // recording, its bindings set anew.
+    inputStack.reset();
     gameOver = true;
     paused = false;
     Manager::stop();
@@ -146,11 +148,14 @@ void GameManager::runFrame(InputSource& source) {
     ++frameCount;
 }
 
-void GameManager::run() {
-    WindowInputSource window;
-    DesktopControls input(window);
-    run(input);
+InputStack& GameManager::input() {
+    if (!inputStack) {
+        inputStack = std::make_unique<InputStack>();
+    }
+    return *inputStack;
 }
+
+void GameManager::run() { run(input().top()); }
 
 void GameManager::run(InputSource& input) {
     stepCount = 0;

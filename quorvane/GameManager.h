@@ -1,11 +1,14 @@
 #ifndef QV_GAME_MANAGER_H
 #define QV_GAME_MANAGER_H
 
+#include <memory>
+
 #include <quorvane/Manager.h>
 
 namespace qv {
 
 class InputSource;
+class InputStack;
 namespace platform {
 class Clock;
 }
@@ -27,8 +30,8 @@ public:
     void stop() override;
 
     /// Frames until gameOver is set; each frame is padded to frameTime.
-    /// Without a source the input is the window's, through the desktop
-    /// controls (fullscreen, screenshot, mute).
+    /// Without a source the input is the top of input(): the window, the
+    /// pads, the desktop controls, a recording.
     ///@{
     void run();
     void run(InputSource& source);
@@ -61,6 +64,11 @@ public:
     /// The clock the loop paces itself by; null restores the system clock.
     void setClock(platform::Clock* clock);
 
+    /// The engine's one input stack over the window, made at first use and
+    /// dropped by stop(): a game sets its pad's bindings and the desktop
+    /// controls there.
+    InputStack& input();
+
 private:
     GameManager();
 
@@ -70,6 +78,7 @@ private:
     int frameCount = 0;
     bool paused = false;
     platform::Clock* clock;
+    std::unique_ptr<InputStack> inputStack;
 };
 
 }  // namespace qv

@@ -19,6 +19,12 @@ GamepadControl GamepadControl::axisPositive(sf::Joystick::Axis axis) {
 GamepadInput::GamepadInput(InputSource& source, std::vector<GamepadBinding> table, float zone)
     : FilteringInputSource(source), bindings(std::move(table)), deadZone(zone) {}
 
+void GamepadInput::setBindings(std::vector<GamepadBinding> table, float zone) {
+    bindings = std::move(table);
+    deadZone = zone;
+    down.clear();
+}
+
 bool GamepadInput::isKeyPressed(sf::Keyboard::Key key) {
     if (inner.isKeyPressed(key)) {
         return true;
