@@ -54,7 +54,11 @@ GameManager::GameManager() : clock(&systemClock()) { setType("GameManager"); }
 
 GameManager::~GameManager() = default;
 
-void GameManager::setClock(platform::Clock* newClock) { clock = newClock != nullptr ? newClock : &systemClock(); }
+void GameManager::setClock(platform::Clock* newClock) {
+    clock = newClock != nullptr ? newClock : &systemClock();
+    // The window's repaints keep the loop's time, paced or not.
+    GraphicsManager::instance().setClock(clock);
+}
 
 int GameManager::start() {
     // A game without a log runs on: the log manager keeps its own reason,

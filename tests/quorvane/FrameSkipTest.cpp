@@ -10,6 +10,7 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/Justification.h>
+#include <quorvane/UnpacedClock.h>
 #include <quorvane/WorldManager.h>
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedInput.h"
@@ -28,9 +29,12 @@ using namespace std::chrono_literals;
 class FrameSkip : public ::testing::TestWithParam<bool> {
 protected:
     qvtest::PrivateDisplay display;
+    // The repaint interval runs on it: time passes only when a test says.
+    qv::platform::UnpacedClock clock;
 
     void SetUp() override {
         qv::WorldManager::instance().setView(qv::Box(Vec2(0, 0), 80, 30));
+        graphics.setClock(&clock);
         graphics.setPaintChangesOnly(inPart());
         ASSERT_EQ(graphics.start(), 0);
         ASSERT_NE(graphics.getWindow(), nullptr) << "tests need a display (run under xvfb-run)";
@@ -47,6 +51,7 @@ protected:
         graphics.stop();
         graphics.setRepaintInterval(500ms);
         graphics.setPaintChangesOnly(true);
+        graphics.setClock(nullptr);
     }
 
     static bool inPart() { return GetParam(); }
@@ -159,9 +164,9 @@ TEST_P(FrameSkip, AnUnchangedFrameIsPaintedAfterInvalidationAViewChangeOrTheRepa
              ASSERT_EQ(g.setFullscreen(false), 0);
          }},
         {"the repaint interval passed",
-         [&g] {
+         [&g, this] {
              g.setRepaintInterval(50ms);
-             std::this_thread::sleep_for(60ms);
+             clock.sleepMs(50);
          }},
     };
     for (const Case& c : cases) {
@@ -239,7 +244,13 @@ TEST_P(FrameSkip, AChangedFrameIsShownOnlyWhereItChangedUntilTheRepaintInterval)
     EXPECT_EQ(graphics.shownCells().charAt(40, 15), '#');
 
     graphics.setRepaintInterval(50ms);
-    std::this_thread::sleep_for(60ms);
+    clock.sleepMs(49);
+    drawScene('#', Color::Red, Vec2(40, 15), false);
+    graphics.presentFrame();
+    EXPECT_EQ(qvtest::differingPixels(qvtest::shownPicture(*graphics.getWindow()), drawn),
+              inPart() ? mark.width * mark.height : 0)
+        << "shown whole before the interval passed";
+    clock.sleepMs(1);
     drawScene('#', Color::Red, Vec2(40, 15), false);
     graphics.presentFrame();
     EXPECT_EQ(qvtest::differingPixels(qvtest::shownPicture(*graphics.getWindow()), drawn), 0);

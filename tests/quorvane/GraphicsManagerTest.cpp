@@ -18,6 +18,7 @@
 #include <quorvane/EngineConstants.h>
 #include <quorvane/Frame.h>
 #include <quorvane/GraphicsManager.h>
+#include <quorvane/graphics/CellGeometry.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/WorldManager.h>
 #include "support/ReferenceRenderer.h"
@@ -589,12 +590,12 @@ TEST(GraphicsLetterbox, PictureFillsTheLargestCentredRectangleOfItsShapeInWholeP
     const sf::Vector2u picture(1024, 768);
     for (const Case& c : cases) {
         const sf::Vector2u window(c.width, c.height);
-        const sf::FloatRect viewport = qv::letterboxViewport(window, picture);
+        const sf::FloatRect viewport = qv::graphics::letterboxViewport(window, picture);
         EXPECT_EQ(describe(viewportPixels(window, viewport)), describe(c.picture)) << c.width << "x" << c.height;
     }
     // No size to divide by: the whole window, whatever it becomes.
     for (const sf::Vector2u window : {sf::Vector2u(0, 0), sf::Vector2u(0, 768), sf::Vector2u(1024, 0)}) {
-        EXPECT_EQ(qv::letterboxViewport(window, picture), sf::FloatRect(0, 0, 1, 1)) << window.x << "x" << window.y;
+        EXPECT_EQ(qv::graphics::letterboxViewport(window, picture), sf::FloatRect(0, 0, 1, 1)) << window.x << "x" << window.y;
     }
 }
 
@@ -645,7 +646,7 @@ TEST_F(Graphics, WithoutTheLetterboxAResizedWindowIsFilledAndMouseCellsFollow) {
     EXPECT_NEAR(corner.y, 768.0f, 1.0f);
     graphics.setLetterbox(true);
     EXPECT_EQ(window.getView().getViewport(),
-              qv::letterboxViewport(sf::Vector2u(1600, 900), sf::Vector2u(1024, 768)));
+              qv::graphics::letterboxViewport(sf::Vector2u(1600, 900), sf::Vector2u(1024, 768)));
     window.setSize(sf::Vector2u(1024, 768));
     graphics.fitViewToWindow();
     graphics.presentFrame();
@@ -672,7 +673,7 @@ TEST_F(Graphics, FullscreenFillsTheDesktopAndBackRestoresTheWindowWithItsFont) {
     EXPECT_EQ(window->getPosition(), sf::Vector2i(0, 0));
     EXPECT_EQ(motifDecorations(*window), 0);
     EXPECT_EQ(window->getView().getSize(), sf::Vector2f(1024, 768));
-    const sf::FloatRect fitted = qv::letterboxViewport(desktopSize, sf::Vector2u(1024, 768));
+    const sf::FloatRect fitted = qv::graphics::letterboxViewport(desktopSize, sf::Vector2u(1024, 768));
     EXPECT_EQ(window->getView().getViewport(), fitted);
     // Switching to what it is already changes nothing.
     EXPECT_EQ(graphics.setFullscreen(true), 0);
