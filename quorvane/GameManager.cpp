@@ -15,9 +15,11 @@
 #include <quorvane/InputManager.h>
 #include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
+#include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
+#include <quorvane/Timers.h>
 
 namespace qv {
 
@@ -84,6 +86,8 @@ int GameManager::start() {
     stepCount = 0;
     frameCount = 0;
     paused = false;
+    // Every run of the engine draws the numbers of its seed from the first.
+    Random::instance().rewind();
 
     const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
                      static_cast<float>(graphics.getRows()));
@@ -105,6 +109,7 @@ void GameManager::stop() {
     WorldManager::instance().stop();
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
+    Timers::instance().cancelAll();
     // A game started again reads a stack of its own: nothing held, no
     // recording, its bindings set anew.
     inputStack.reset();
@@ -135,6 +140,7 @@ void GameManager::runFrame(InputSource& source) {
     if (stepping) {
         const EventStep step(stepCount);
         broadcast(step);
+        Timers::instance().step();
     }
     WorldManager& world = WorldManager::instance();
     world.update();
