@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -8,6 +11,7 @@
 
 #include <quorvane/GameManager.h>
 #include <quorvane/GraphicsManager.h>
+#include <quorvane/InputRecording.h>
 #include <quorvane/InputStack.h>
 #include <quorvane/ObjectArray.h>
 #include <quorvane/Vec2.h>
@@ -201,6 +205,72 @@ TEST_F(LayoutPlayTest, TheInstructionsAndTheHelpNameTheKeysAsTheLayoutShowsThem)
         const std::string help = usageText("quorvane.log", "settings.ini");
         EXPECT_NE(help.find(c.helpWalk), std::string::npos) << help;
     }
+}
+
+TEST_F(LayoutPlayTest, ARecordingMadeOnAzertyReplaysTheSameWalkOnUs) {
+    qv::GameManager& game = qv::GameManager::instance();
+    ASSERT_TRUE(keys.setLayout("fr"));
+    std::srand(7);
+    play();
+    std::string error;
+    qv::RecordingInputSource& recorder = game.input().recorder();
+    ASSERT_TRUE(recorder.open("azerty.rec", error)) << error;
+    const int first = game.getFrameCount();
+    std::vector<qv::Vec2> walked;
+    const auto step = [&walked, this] {
+        frame();
+        walked.push_back(player()->getPosition());
+    };
+    // Z (up), then Q (left) held with S (down): the places of W, A and S.
+    for (const unsigned int keycode : {AT_W, AT_A}) {
+        keys.down(keycode);
+        for (int i = 0; i < 8; ++i) {
+            step();
+        }
+        if (keycode == AT_A) {
+            keys.down(AT_S);
+        }
+        for (int i = 0; i < 8; ++i) {
+            step();
+        }
+        keys.up(keycode);
+    }
+    keys.up(AT_S);
+    for (int i = 0; i < 8; ++i) {
+        step();
+    }
+    ASSERT_TRUE(recorder.finish(game.getFrameCount(), error)) << error;
+    EXPECT_EQ(startScreens, 0);
+    EXPECT_LT(walked.back().x, walked.front().x) << "walked left";
+
+    qv::InputRecording recorded;
+    ASSERT_TRUE(recorded.load("azerty.rec", error)) << error;
+    std::ifstream text("azerty.rec");
+    const std::string lines((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find(" Z@W pressed"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" Q@A held"), std::string::npos) << lines;
+
+    // The same frames again on a US keyboard, where Z and Q sit elsewhere.
+    world().queueDeleteAll();
+    frame();
+    ASSERT_TRUE(keys.setLayout("us"));
+    std::srand(7);
+    play();
+    const int offset = game.getFrameCount() - first;
+    qv::InputRecording shifted;
+    for (qv::RecordedInput input : recorded.inputs()) {
+        input.frame += offset;
+        shifted.add(input);
+    }
+    shifted.setFrameCount(recorded.frameCount() + offset);
+    game.input().replay(shifted);
+    source = &game.input().top();
+    std::vector<qv::Vec2> replayed;
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        frame();
+        replayed.push_back(player()->getPosition());
+    }
+    EXPECT_EQ(replayed, walked);
 }
 
 }  // namespace
