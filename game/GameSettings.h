@@ -17,6 +17,8 @@ struct GameSettings {
     bool mute = false;
     // The world stops while the window does not have the focus.
     bool focusPause = true;
+    // The master volume, 0 to 100 percent.
+    int volume = 100;
 
     // $XDG_CONFIG_HOME/ghost-of-tolvak/settings.ini, else under ~/.config
     // (an XDG_CONFIG_HOME that is not absolute counts as unset); "" when

@@ -15,9 +15,11 @@
 #include <quorvane/InputManager.h>
 #include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
+#include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
+#include <quorvane/Timers.h>
 
 namespace qv {
 
@@ -52,7 +54,11 @@ GameManager::GameManager() : clock(&systemClock()) { setType("GameManager"); }
 
 GameManager::~GameManager() = default;
 
-void GameManager::setClock(platform::Clock* newClock) { clock = newClock != nullptr ? newClock : &systemClock(); }
+void GameManager::setClock(platform::Clock* newClock) {
+    clock = newClock != nullptr ? newClock : &systemClock();
+    // The window's repaints keep the loop's time, paced or not.
+    GraphicsManager::instance().setClock(clock);
+}
 
 int GameManager::start() {
     // A game without a log runs on: the log manager keeps its own reason,
@@ -80,6 +86,8 @@ int GameManager::start() {
     stepCount = 0;
     frameCount = 0;
     paused = false;
+    // Every run of the engine draws the numbers of its seed from the first.
+    Random::instance().rewind();
 
     const Box screen(Vec2(0.0f, 0.0f), static_cast<float>(graphics.getColumns()),
                      static_cast<float>(graphics.getRows()));
@@ -101,6 +109,7 @@ void GameManager::stop() {
     WorldManager::instance().stop();
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
+    Timers::instance().cancelAll();
     // A game started again reads a stack of its own: nothing held, no
     // recording, its bindings set anew.
     inputStack.reset();
@@ -131,6 +140,7 @@ void GameManager::runFrame(InputSource& source) {
     if (stepping) {
         const EventStep step(stepCount);
         broadcast(step);
+        Timers::instance().step();
     }
     WorldManager& world = WorldManager::instance();
     world.update();

@@ -9,6 +9,7 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/Object.h>
+#include <quorvane/Timers.h>
 #include <quorvane/ViewObject.h>
 
 namespace qv {
@@ -66,6 +67,7 @@ void WorldManager::removeObject(Object* object) {
     if (object == followedObject) {
         followedObject = nullptr;
     }
+    Timers::instance().cancelOwnedBy(object);
 }
 
 int WorldManager::queueDelete(Object* object) {
@@ -77,6 +79,7 @@ int WorldManager::queueDelete(Object* object) {
     object->queuedForDeletion = true;
     object->active = false;
     deletions.add(object);
+    Timers::instance().cancelOwnedBy(object);
     return 0;
 }
 

@@ -27,7 +27,7 @@ std::string contentOf(const fs::path& file) {
 }
 
 bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause;
+    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause && a.volume == b.volume;
 }
 
 TEST(GameSettingsPath, FollowsXdgConfigHomeWhenAbsoluteElseTheHomeFolder) {
@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override {
         qv::AudioDevice::setMuted(false);
+        qv::AudioDevice::setMasterVolume(100.0f);
         qv::LogManager::instance().stop();
     }
 
@@ -112,7 +113,11 @@ TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsOneLineNamingItAndIsLeftAlon
         std::string where;  // after the path
     } cases[] = {
         {"garbage", "fullscreen = true\n%$#@!\n", " line 2: "},
-        {"an unknown key", "mute = true\n# the volume\nvolume = 7\n", " line 3: unknown key \"volume\""},
+        {"an unknown key", "mute = true\n# the brightness\nbrightness = 7\n", " line 3: unknown key \"brightness\""},
+        {"a volume too loud", "mute = true\nvolume = 101\n", " line 2: volume is \"101\"; it takes a whole number"},
+        {"a volume not whole", "volume = 50.5\n", " line 1: volume is \"50.5\"; it takes a whole number"},
+        {"a volume below 0", "volume = -1\n", " line 1: volume is \"-1\""},
+        {"no volume", "volume =\n", " line 1: volume has no value"},
         {"a value out of range", "fullscreen = on\nmute = loud\n", " line 2: mute is \"loud\""},
         {"a key twice", "fullscreen = on\nfullscreen = off\n", " line 2: "},
         {"a folder in its place", "", ": is a folder"},
@@ -246,6 +251,31 @@ TEST_F(GameSettingsTest, AStoredMuteSilencesTheSoundAndSaysSo) {
     stored.apply(desktop, true);
     EXPECT_TRUE(qv::AudioDevice::isMuted());
     EXPECT_EQ(logMessages().back(), "Settings: sound off");
+}
+
+TEST_F(GameSettingsTest, AStoredVolumeIsTheMasterVolumeAndSaysSo) {
+    for (const int volume : {0, 35, 100}) {
+        put("volume = " + std::to_string(volume) + "\n");
+        std::string problem;
+        const GameSettings stored = GameSettings::load(path, problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(stored.volume, volume);
+        qvtest::ScriptedInput input;
+        qv::DesktopControls desktop(input);
+        stored.apply(desktop, true);
+        EXPECT_EQ(qv::AudioDevice::getMasterVolume(), static_cast<float>(volume));
+        if (volume != 100) {
+            EXPECT_EQ(logMessages().back(), "Settings: volume " + std::to_string(volume) + "%");
+        }
+    }
+    // A switch of the sound leaves the user's volume as written.
+    put("volume = 035\n");
+    std::string problem;
+    GameSettings loaded = GameSettings::load(path, problem);
+    EXPECT_EQ(loaded.volume, 35);
+    qv::AudioDevice::setMuted(true);
+    loaded.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path), "volume = 035\nmute = true\n");
 }
 
 TEST_F(GameSettingsTest, EachFailedSaveIsLoggedOnceAndTheGameGoesOn) {
