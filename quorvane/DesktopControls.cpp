@@ -89,7 +89,7 @@ bool DesktopControls::take(const sf::Event& event) {
         return true;
     }
     hidden.erase(key);
-    down.insert(key);
+    down[key] = inner.positionOf(event);
     return false;
 }
 
@@ -107,11 +107,11 @@ void DesktopControls::switchFullscreen() {
 }
 
 void DesktopControls::releaseHeldKeys() {
-    for (const sf::Keyboard::Key key : down) {
+    for (const auto& [key, position] : down) {
         sf::Event release{};
         release.type = sf::Event::KeyReleased;
         release.key.code = key;
-        give(release);
+        give(release, position);
         hidden.insert(key);
     }
     down.clear();

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -75,8 +76,8 @@ private:
     void changed();
     static void requestScreenshot();
 
-    // Keys the game saw pressed and not yet released.
-    std::set<sf::Keyboard::Key> down;
+    // Keys the game saw pressed and not yet released, and where they sit.
+    std::map<sf::Keyboard::Key, KeyCode> down;
     // Keys held past a switch (or Enter of Alt+Enter): not held for the game
     // until pressed again.
     std::set<sf::Keyboard::Key> hidden;

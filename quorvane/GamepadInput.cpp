@@ -33,6 +33,14 @@ bool GamepadInput::isKeyPressed(sf::Keyboard::Key key) {
     return code != KeyCode::UndefinedKey && givenByPads(code);
 }
 
+KeyCode GamepadInput::heldPositionOf(sf::Keyboard::Key key) {
+    const KeyCode code = InputManager::toKeyCode(key);
+    if (code != KeyCode::UndefinedKey && givenByPads(code)) {
+        return code;
+    }
+    return inner.heldPositionOf(key);
+}
+
 bool GamepadInput::take(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::JoystickButtonPressed:

@@ -69,6 +69,8 @@ public:
     void setBindings(std::vector<GamepadBinding> table, float zone);
 
     bool isKeyPressed(sf::Keyboard::Key key) override;
+    /// A key a pad gives sits where a US keyboard has it.
+    KeyCode heldPositionOf(sf::Keyboard::Key key) override;
 
 protected:
     /// True when the event was the pads' or a focus loss, and is not passed on as it came.

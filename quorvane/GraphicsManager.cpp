@@ -80,7 +80,6 @@ int GraphicsManager::start() {
     }
     pieces->painter.attach(pieces->window.get());
     fitViewToWindow();
-    pieces->batch.layOut(font, pieces->geometry);
 
     if (!font.loadFromFile(fontFile)) {
         // Without glyphs every cell draws blank: say which file, and where.
@@ -100,6 +99,7 @@ void GraphicsManager::stop() {
     // What was drawn but never shown went with the window, and so did the
     // picture it showed.
     pieces->batch.clear();
+    pieces->geometry.reset();
     drawing.clear();
     Manager::stop();
 }
@@ -121,7 +121,7 @@ int GraphicsManager::setFullscreen(bool on) {
     if (on == pieces->window.isFullscreen()) {
         return 0;
     }
-    pieces->window.setFullscreen(on, pieces->geometry.pictureSize());
+    pieces->window.setFullscreen(on);
     pieces->painter.attach(pieces->window.get());
     fitViewToWindow();
     return 0;
@@ -139,9 +139,10 @@ void GraphicsManager::fitViewToWindow() {
     if (window == nullptr) {
         return;
     }
-    // The picture moves and scales with the view.
+    // The picture takes the window's size: cells, glyphs and all.
     invalidate();
     pieces->geometry.fit(*window);
+    pieces->batch.layOut(font, pieces->geometry);
 }
 
 sf::Vector2f GraphicsManager::windowToPicture(sf::Vector2i pixel) const {

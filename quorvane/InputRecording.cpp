@@ -68,9 +68,15 @@ std::vector<std::string> words(const std::string& line) {
 }  // namespace
 
 std::string InputRecording::lineFor(const RecordedInput& input) {
-    const char* key = input.isWindows() ? "window" : keyName(input.key);
-    return std::to_string(input.frame) + " " + (key != nullptr ? key : "UndefinedKey") + " " +
-           actionName(input.action);
+    const auto name = [](KeyCode code) {
+        const char* known = keyName(code);
+        return std::string(known != nullptr ? known : "UndefinedKey");
+    };
+    std::string key = input.isWindows() ? "window" : name(input.key);
+    if (!input.isWindows() && input.place() != input.key) {
+        key += "@" + name(input.place());
+    }
+    return std::to_string(input.frame) + " " + key + " " + actionName(input.action);
 }
 
 void InputRecording::write(std::ostream& out) const {
@@ -151,8 +157,16 @@ bool InputRecording::read(std::istream& in, std::string& error) {
                               parts[2] + "\"");
             }
         } else {
-            if (!keyFromName(parts[1], input.key)) {
-                return refuse("unknown key \"" + parts[1] + "\"");
+            const std::size_t at = parts[1].find('@');
+            if (!keyFromName(parts[1].substr(0, at), input.key)) {
+                return refuse("unknown key \"" + parts[1].substr(0, at) + "\"");
+            }
+            KeyCode place = input.key;
+            if (at != std::string::npos && !keyFromName(parts[1].substr(at + 1), place)) {
+                return refuse("unknown place \"" + parts[1].substr(at + 1) + "\" of key " + parts[1].substr(0, at));
+            }
+            if (place != input.key) {
+                input.position = place;
             }
             if (!actionFromName(parts[2], input.action)) {
                 return refuse("unknown action \"" + parts[2] +

@@ -37,7 +37,8 @@ public:
     RecordingInputSource& recorder() { return recording; }
     ///@}
     /// From now on the keyboard, pads and focus come from the recording;
-    /// the window's close and resize still count.
+    /// the window's close and resize still count. top() is the replay
+    /// then: set it before the game runs.
     void replay(InputRecording recording);
 
 private:

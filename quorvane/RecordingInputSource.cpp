@@ -50,7 +50,7 @@ bool RecordingInputSource::finish(int frames, std::string& error) {
     return true;
 }
 
-void RecordingInputSource::record(KeyCode key, RecordedInput::Action action) {
+void RecordingInputSource::record(KeyCode key, RecordedInput::Action action, KeyCode position) {
     if (file == nullptr) {
         return;
     }
@@ -58,6 +58,9 @@ void RecordingInputSource::record(KeyCode key, RecordedInput::Action action) {
     input.frame = lastFrame;
     input.key = key;
     input.action = action;
+    if (position != key && !input.isWindows()) {
+        input.position = position;
+    }
     std::fprintf(file, "%s\n", InputRecording::lineFor(input).c_str());
     unflushed = true;
 }
@@ -77,10 +80,10 @@ bool RecordingInputSource::pollEvent(sf::Event& event) {
     }
     switch (event.type) {
         case sf::Event::KeyPressed:
-            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Pressed);
+            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Pressed, inner.positionOf(event));
             break;
         case sf::Event::KeyReleased:
-            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Released);
+            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Released, inner.positionOf(event));
             break;
         case sf::Event::Closed:
             record(KeyCode::UndefinedKey, RecordedInput::Action::Closed);
@@ -103,7 +106,8 @@ bool RecordingInputSource::isKeyPressed(sf::Keyboard::Key key) {
     bool& was = held[static_cast<int>(code) + 1];
     if (pressed != was) {
         was = pressed;
-        record(code, pressed ? RecordedInput::Action::Held : RecordedInput::Action::NotHeld);
+        record(code, pressed ? RecordedInput::Action::Held : RecordedInput::Action::NotHeld,
+               inner.heldPositionOf(key));
     }
     return pressed;
 }

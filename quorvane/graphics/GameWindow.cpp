@@ -66,12 +66,15 @@ void GameWindow::setKeyRepeatEnabled(bool enabled) {
     }
 }
 
-bool GameWindow::setFullscreen(bool on, sf::Vector2u windowedSize) {
+bool GameWindow::setFullscreen(bool on) {
     if (!window) {
         return false;
     }
     if (on == fullscreen) {
         return true;
+    }
+    if (on) {
+        windowedSize = window->getSize();
     }
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     const sf::VideoMode mode =

@@ -35,10 +35,10 @@ public:
     void setKeyRepeatEnabled(bool enabled);
     ///@}
 
-    /// Makes the window anew, borderless over the desktop or windowed at
-    /// windowedSize; false without a window. Nothing happens when it is
-    /// already so.
-    bool setFullscreen(bool on, sf::Vector2u windowedSize);
+    /// Makes the window anew, borderless over the desktop, or windowed at
+    /// the size it had before; false without a window. Nothing happens when
+    /// it is already so.
+    bool setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen; }
 
 private:
@@ -53,6 +53,8 @@ private:
     std::string title;
     bool fullscreen = false;
     bool keyRepeat = true;
+    // The window's size when it went fullscreen, to come back to.
+    sf::Vector2u windowedSize;
 };
 
 }  // namespace graphics

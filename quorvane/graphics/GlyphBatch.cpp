@@ -19,6 +19,12 @@ GlyphBatch::GlyphBatch() {
 }
 
 void GlyphBatch::layOut(const sf::Font& newFont, const CellGeometry& geometry) {
+    if (font == &newFont && cellWidth == geometry.cellWidth() && cellHeight == geometry.cellHeight() &&
+        pictureWidth == static_cast<float>(geometry.widthPixels()) &&
+        pictureHeight == static_cast<float>(geometry.heightPixels())) {
+        // The same layout: what this frame drew so far stays.
+        return;
+    }
     font = &newFont;
     cellWidth = geometry.cellWidth();
     cellHeight = geometry.cellHeight();

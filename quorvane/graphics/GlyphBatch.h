@@ -29,7 +29,7 @@ public:
     GlyphBatch();
 
     /// Lays cells out for the font and the geometry's cells and picture,
-    /// from the next cell on; the batch is emptied.
+    /// from the next cell on; the batch is emptied when the layout changes.
     void layOut(const sf::Font& font, const CellGeometry& geometry);
     /// Empty, for the next frame.
     void clear();

@@ -285,16 +285,15 @@ TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
         const char* what;
         sf::Vector2u size;  // of the window
         bool letterbox;
-        // Scaled, llvmpipe rounds a few pixels of a draw kept to part of
-        // the window one level off: such frames are painted whole.
-        bool paintedInPart;
     };
+    // Drawn at the window's own size, never scaled: painted in part at every size.
     const Case cases[] = {
-        {"the window at the picture's size", {1024, 768}, true, true},
-        {"a larger window, the picture unscaled", {1024, 900}, true, true},
-        {"scaled up", {1200, 900}, true, false},
-        {"scaled between black bars", {1100, 700}, true, false},
-        {"stretched", {1100, 700}, false, false},
+        {"the window as it opens", {1024, 768}, true},
+        {"taller: bars above and below", {1024, 900}, true},
+        {"larger", {1200, 900}, true},
+        {"between bars left and right", {1100, 700}, true},
+        {"stretched over the window", {1100, 700}, false},
+        {"smaller", {800, 600}, true},
     };
     sf::RenderWindow& window = *graphics.getWindow();
     for (const Case& c : cases) {
@@ -307,13 +306,15 @@ TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
             step(0);
             graphics.presentFrame();
         }
-        ASSERT_EQ(graphics.paintsChangesOnly(), c.paintedInPart);
+        ASSERT_TRUE(graphics.paintsChangesOnly());
+        const std::uint64_t picture = static_cast<std::uint64_t>(graphics.getWidthPixels()) *
+                                      static_cast<std::uint64_t>(graphics.getHeightPixels());
         for (int k = 1; k <= 6; ++k) {
             SCOPED_TRACE(k);
             const std::uint64_t pixels = graphics.paintedPixels();
             step(k);
             graphics.presentFrame();
-            EXPECT_EQ(graphics.paintedPixels() - pixels < 1024u * 768u, c.paintedInPart);
+            EXPECT_LT(graphics.paintedPixels() - pixels, picture);
             const sf::Image stepped = qvtest::shownPicture(window);
             ASSERT_EQ(stepped.getSize(), c.size) << "the window is not wholly on the screen";
             graphics.invalidate();
