@@ -25,9 +25,9 @@ public:
 
     /// One "key = value" line as read.
     struct Setting {
-        std::string section;
-        std::string key;
-        std::string value;
+        std::string section;  ///< "" for the top section
+        std::string key;      ///< the text before "="
+        std::string value;    ///< the text after it
         int line = 0;  ///< 1 for the first line of the file
     };
 

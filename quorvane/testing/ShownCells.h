@@ -14,8 +14,8 @@ class ShownCells {
 public:
     /// A cell of the grid; column -1 when nothing was found.
     struct Place {
-        int column = -1;
-        int row = -1;
+        int column = -1;  ///< 0 to 79; -1 for none
+        int row = -1;  ///< 0 to 30; -1 for none
         /// True for a place that was found.
         bool found() const { return column >= 0; }
     };
