@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,7 +8,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <quorvane/EngineConstants.h>
@@ -21,6 +19,7 @@
 #include <quorvane/LogManager.h>
 #include <quorvane/RecordingInputSource.h>
 #include <quorvane/ReplayInputSource.h>
+#include "support/FileSizeLimit.h"
 #include "support/FrameHarness.h"
 #include "support/RecordingObject.h"
 #include "support/ScriptedInput.h"
@@ -444,27 +443,6 @@ TEST_F(RecordAndReplay, AFileThatCannotBeWrittenIsReported) {
     }
 }
 
-// Files in this process may grow only so far while it lives: writes past
-// that fail with EFBIG, as on a full disk, rather than kill the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit before{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 TEST_F(RecordAndReplay, AWriteThatFailsInTheGameIsToldOnceWithItsReasonAndTheRecordingSaysItIsCut) {
     qv::RecordingInputSource recorder(input);
     std::vector<std::string> told;
@@ -479,7 +457,7 @@ TEST_F(RecordAndReplay, AWriteThatFailsInTheGameIsToldOnceWithItsReasonAndTheRec
     ASSERT_GT(written, 20u);
     {
         // Room for part of the next frame's lines.
-        const FileSizeLimit limit(written + 6);
+        const qvtest::FileSizeLimit limit(written + 6);
         release(KeyCode::Return);
         press(KeyCode::D);
         frame(3);
