@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <quorvane/InputRecording.h>
 #include <quorvane/RecordingInputSource.h>
 #include <quorvane/ReplayInputSource.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WindowInputSource.h>
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
@@ -74,6 +76,24 @@ std::string fontLookedFor(const GameFolders& folders, const GameFolders::Situati
            GameFolders::installedDataFolder() + ", or from the folder QV_DATA_DIR names)";
 }
 
+// Said on stderr and in the log alike.
+void tell(const std::string& message) {
+    std::fprintf(stderr, "ghost-of-tolvak: %s\n", message.c_str());
+    qv::LogManager::instance().write("%s", message.c_str());
+}
+
+// What the replay of a recording without its end line says, at its start.
+std::string cutShortNote(const std::string& file, const qv::InputRecording& recording) {
+    return "the recording " + file + " stops before its end line (cut short?): its " +
+           std::to_string(recording.frameCount()) + " frames are replayed";
+}
+
+// The last words for a lost display speak of this run's recorder: they go
+// with it.
+struct DisplayLostWords {
+    ~DisplayLostWords() { qv::platform::onDisplayLost(nullptr); }
+};
+
 // The usage on stderr for a command line that cannot be run.
 int refuseArguments(const std::string& why, const std::string& logFile, const std::string& settingsFile) {
     std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile, settingsFile).c_str());
@@ -115,6 +135,9 @@ int runProgram(const std::vector<std::string>& arguments) {
             std::fprintf(stderr, "ghost-of-tolvak: cannot replay %s\n", error.c_str());
             return 1;
         }
+        if (replay.cutShort()) {
+            std::fprintf(stderr, "ghost-of-tolvak: %s\n", cutShortNote(command.replayFile, replay).c_str());
+        }
     }
 
     qv::LogManager& log = qv::LogManager::instance();
@@ -145,14 +168,27 @@ int runProgram(const std::vector<std::string>& arguments) {
     qv::GamepadInput gamepad(window, gamepadBindings(), GAMEPAD_DEAD_ZONE);
     qv::DesktopControls desktop(gamepad);
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
+    // From here on a signal to end is a close of the window.
+    qv::StopSignals::install();
     qv::RecordingInputSource recorder(desktop);
     if (!command.recordFile.empty()) {
         std::string error;
-        if (!recorder.open(command.recordFile, error)) {
-            std::fprintf(stderr, "ghost-of-tolvak: cannot record to %s\n", error.c_str());
-            return 1;
+        // Neither the log nor the recording could be read if one wrote over the other.
+        if (!recorder.open(command.recordFile, error, log.getFileName())) {
+            return refuseToStart("ghost-of-tolvak: cannot record to " + error);
         }
+        recorder.setFailureListener([](const std::string& failure) { tell(failure + "; the game goes on"); });
     }
+    // A display server gone takes the window with it; what was recorded is
+    // kept with its end line, as far as the game went.
+    const DisplayLostWords forgetLastWords;
+    qv::platform::onDisplayLost([&recorder, &command, &game] {
+        tell("the connection to the display was lost");
+        if (!command.recordFile.empty()) {
+            std::string error;
+            recorder.finish(game.getFrameCount() + 1, error);
+        }
+    });
 
     if (game.start() != 0) {
         // The graphics manager has logged the details.
@@ -175,6 +211,13 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
 
     log.setFlushEachLine(true);
+    if (log.isStarted() && log.getOpenedFileName() != log.getFileName()) {
+        tell(log.getFileName() + " is the log of another game running now; this game's log is " +
+             log.getOpenedFileName());
+    }
+    if (replay.cutShort()) {
+        log.write("%s", cutShortNote(command.replayFile, replay).c_str());
+    }
     if (!settingsProblem.empty()) {
         log.write("%s", settingsProblem.c_str());
     }
@@ -196,13 +239,19 @@ int runProgram(const std::vector<std::string>& arguments) {
     } else if (!command.recordFile.empty()) {
         game.run(recorder);
         std::string error;
+        // A failure has been told as it happened.
         if (!recorder.finish(game.getFrameCount(), error)) {
-            std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
-            log.write("%s", error.c_str());
-            status = 1;
+            status = EXIT_RECORDING_INCOMPLETE;
         }
     } else {
         game.run(desktop);
+    }
+    if (replay.cutShort()) {
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (const int signal = qv::StopSignals::caught()) {
+        log.write("Ended by signal %d (%s)", signal, strsignal(signal));
+        status = 128 + signal;
     }
     game.stop();
     return status;

@@ -8,6 +8,7 @@
 #include <quorvane/InputManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WindowInputSource.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
@@ -123,6 +124,9 @@ void GameManager::run(InputSource& input) {
         const long long a = clock->nowMs();
         FrameTrace::instance().frameStarts();
         runFrame(input);
+        if (StopSignals::caught() != 0) {
+            gameOver = true;
+        }
         const long long b = clock->nowMs();
         const long long sleepTime = frameTime - (b - a) - adjust;
         const long long c = clock->nowMs();
