@@ -175,7 +175,9 @@ int runProgram(const std::vector<std::string>& arguments) {
         std::string error;
         // Neither the log nor the recording could be read if one wrote over the other.
         if (!recorder.open(command.recordFile, error, log.getFileName())) {
-            return refuseToStart("ghost-of-tolvak: cannot record to " + error);
+            // Said before the log starts: a mistyped path must not cost the last game's log.
+            std::fprintf(stderr, "ghost-of-tolvak: cannot record to %s\n", error.c_str());
+            return 1;
         }
         recorder.setFailureListener([](const std::string& failure) { tell(failure + "; the game goes on"); });
     }

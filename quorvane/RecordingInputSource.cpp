@@ -44,10 +44,10 @@ bool RecordingInputSource::open(const std::string& filePath, std::string& error,
     struct stat other {};
     if (!notThisFile.empty() && ::fstat(file, &mine) == 0 && ::stat(notThisFile.c_str(), &other) == 0 &&
         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino) {
-        return refuse("cannot record to the game's own log (" + notThisFile + ")");
+        return refuse("it is the game's own log (" + notThisFile + ")");
     }
     if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return refuse("cannot record there: the file is in use by another game (its log or its recording)");
+        return refuse("the file is in use by another game running now (its log or its recording)");
     }
     if (::ftruncate(file, 0) != 0 && errno != EINVAL) {
         // EINVAL: not a regular file (a terminal, /dev/null), nothing to empty.

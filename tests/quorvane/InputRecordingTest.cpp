@@ -512,7 +512,7 @@ TEST_F(RecordAndReplay, RecordingToTheLogOrToAFileAnotherGameHoldsIsRefusedAndLe
         qv::RecordingInputSource recorder(input);
         std::string error;
         EXPECT_FALSE(recorder.open(c.path, error, c.log));
-        EXPECT_EQ(error, std::string(c.path) + ": cannot record to the game's own log (" + c.log + ")");
+        EXPECT_EQ(error, std::string(c.path) + ": it is the game's own log (" + c.log + ")");
         fs::remove("not-yet.log");
     }
     EXPECT_EQ(logText(), logBefore);
@@ -525,7 +525,7 @@ TEST_F(RecordAndReplay, RecordingToTheLogOrToAFileAnotherGameHoldsIsRefusedAndLe
     qv::RecordingInputSource recorder(input);
     std::string error;
     EXPECT_FALSE(recorder.open("theirs.rec", error, log));
-    EXPECT_EQ(error, "theirs.rec: cannot record there: the file is in use by another game (its log or its recording)");
+    EXPECT_EQ(error, "theirs.rec: the file is in use by another game running now (its log or its recording)");
     EXPECT_EQ(fs::file_size("theirs.rec"), 27u);
     ::close(theirs);
 
