@@ -20,6 +20,12 @@ void note(int signal) {
 
 void StopSignals::install() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Ignored when the game started (nohup, a background job): it
+        // stays ignored, as the one who started the game asked.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
         struct sigaction action {};
         action.sa_handler = note;
         sigemptyset(&action.sa_mask);

@@ -10,7 +10,7 @@ namespace qv {
 /// of the same kind ends the program at once, as it would without these.
 class StopSignals {
 public:
-    /// Catches the three from now on.
+    /// Catches the three from now on, but for one ignored already (nohup).
     static void install();
     /// The first of them caught since install, 0 for none.
     static int caught();

@@ -75,6 +75,10 @@ replay() {
 start_display
 
 # --- Signals during --record -------------------------------------------------------------
+# A background job of a script starts with SIGINT ignored, and the game
+# leaves an ignored signal ignored (nohup): these games start with the
+# signals as a terminal gives them.
+game_wrapper=(env --default-signal=INT,HUP)
 for signal in TERM INT HUP; do
   number=$(kill -l "$signal")
   start_game "sig$signal" -- --record game.rec
@@ -97,6 +101,7 @@ for signal in TERM INT HUP; do
   expect "  its replay ends with status 0 (status ${status:-still running})" [ "${status:-}" = 0 ]
   same_game "kill -$signal" "$scratch/sig$signal.log" "$log" '^Ended by signal'
 done
+game_wrapper=()
 
 # --- The X server dying during --record ---------------------------------------------------------
 start_game xdied -- --record game.rec

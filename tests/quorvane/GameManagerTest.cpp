@@ -139,6 +139,13 @@ TEST_F(GameLoop, ASignalToEndEndsTheLoopAfterItsFrameAndASecondOneIsNotCaught) {
     }
     qv::StopSignals::forget();
     EXPECT_EQ(qv::StopSignals::caught(), 0);
+
+    // nohup's SIGHUP stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    qv::StopSignals::install();
+    std::raise(SIGHUP);
+    EXPECT_EQ(qv::StopSignals::caught(), 0);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 TEST(GameManagerStart, SizesTheWorldToTheGridAndStopsEverything) {
