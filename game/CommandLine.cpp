@@ -1,7 +1,11 @@
 #include "game/CommandLine.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
+#include "game/KeyBindings.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "unknown"
@@ -70,6 +74,46 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
     return line;
 }
 
+namespace {
+
+// "  KEYS             what they do", the keys' column as wide as Alt+Enter's.
+std::string keyLine(const std::string& keys, const std::string& purpose) {
+    std::string line = "  " + keys;
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    return line + purpose + "\n";
+}
+
+// The play keys in force, named as the player's keyboard shows them.
+std::string playKeysText() {
+    const KeyBindings& keys = KeyBindings::inForce();
+    const auto first = [&keys](PlayAction action) { return keys.keysOf(action).front().label(); };
+    const BoundKey giveUp = keys.keysOf(PlayAction::GiveUp).front();
+    const std::vector<BoundKey>& pause = keys.keysOf(PlayAction::Pause);
+    std::string pauseKeys = pause.front().label();
+    if (pause.size() > 1) {
+        pauseKeys += ", " + pause[1].label();
+    }
+    // Off a US keyboard's W A S D the arrows are named too.
+    const std::string walking =
+        keys.walksAsOnAUsKeyboard() ? "W A S D" : keys.walkingLabels(" ") + ", arrows";
+    const std::string givingUp = keys.walksInPlay(giveUp)
+                                     ? keyLine(pause.front().label() + " then " + giveUp.label(),
+                                               "give up (" + giveUp.label() + " walks in play); on the title screen, " +
+                                                   giveUp.label() + " quits")
+                                     : keyLine(giveUp.label(), "give up; on the title screen, quit");
+    return keyLine(walking, "walk") + keyLine(first(PlayAction::Take), "pick up a key, unlock a door") +
+           keyLine(first(PlayAction::SwitchKey), "switch keys") +
+           keyLine(first(PlayAction::Hide), "hide (beside yellow furniture)") +
+           keyLine(first(PlayAction::Charge), "charge your phone (hold it, at the magenta socket)") + givingUp +
+           keyLine("I", "the instructions (on the title screen)") + keyLine("ENTER", "start, go on") +
+           keyLine(pauseKeys, "pause and go on (play also pauses when the window loses") +
+           keyLine("", "the focus, until " + (pause.size() > 1 ? pause.front().label() + " or " + pause[1].label()
+                                                               : pause.front().label()) +
+                           ")");
+}
+
+}  // namespace
+
 std::string usageText(const std::string& logFile, const std::string& settingsFile) {
     return "Usage: ghost-of-tolvak [--no-focus-pause] [--record FILE | --replay FILE]\n"
            "       ghost-of-tolvak --help | --version\n"
@@ -77,17 +121,8 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "Ghost of Tolvak: you are locked in a building at night. Find the keys, open the\n"
            "doors and get out before the ghost finds you.\n"
            "\n"
-           "Keys:\n"
-           "  W A S D          walk\n"
-           "  SPACE            pick up a key, unlock a door\n"
-           "  K                switch keys\n"
-           "  H                hide (beside yellow furniture)\n"
-           "  C                charge your phone (hold it, at the magenta socket)\n"
-           "  Q                give up; on the title screen, quit\n"
-           "  I                the instructions (on the title screen)\n"
-           "  ENTER            start, go on\n"
-           "  P, ESC           pause and go on (play also pauses when the window loses\n"
-           "                   the focus, until P or ESC)\n"
+           "Keys:\n" +
+           playKeysText() +
            "  F11, Alt+Enter   fullscreen on and off\n"
            "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
            "                   else the working directory)\n"

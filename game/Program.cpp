@@ -7,21 +7,19 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <quorvane/DesktopControls.h>
 #include <quorvane/EngineConstants.h>
 #include <quorvane/GameManager.h>
-#include <quorvane/GamepadInput.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/Display.h>
 #include <quorvane/UnpacedClock.h>
 #include <quorvane/InputRecording.h>
-#include <quorvane/RecordingInputSource.h>
-#include <quorvane/ReplayInputSource.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/StopSignals.h>
-#include <quorvane/WindowInputSource.h>
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
@@ -88,7 +86,7 @@ std::string cutShortNote(const std::string& file, const qv::InputRecording& reco
            std::to_string(recording.frameCount()) + " frames are replayed";
 }
 
-// The last words for a lost display speak of this run's recorder: they go
+// The last words for a lost display read this run's command line: they go
 // with it.
 struct DisplayLostWords {
     ~DisplayLostWords() { qv::platform::onDisplayLost(nullptr); }
@@ -129,13 +127,15 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // A recording that cannot be played is refused before anything opens.
     qv::InputRecording replay;
+    bool replayCut = false;
     if (!command.replayFile.empty()) {
         std::string error;
         if (!replay.load(command.replayFile, error)) {
             std::fprintf(stderr, "ghost-of-tolvak: cannot replay %s\n", error.c_str());
             return 1;
         }
-        if (replay.cutShort()) {
+        replayCut = replay.cutShort();
+        if (replayCut) {
             std::fprintf(stderr, "ghost-of-tolvak: %s\n", cutShortNote(command.replayFile, replay).c_str());
         }
     }
@@ -159,18 +159,17 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // Read before the window opens, in force once the engine runs.
     std::string settingsProblem;
-    const GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
+    GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
 
-    // The window's input, a pad's turned into keys, the desktop's own keys
-    // taken out, then recorded or replaced by a recording: a recording holds
-    // the keys the pad gave, and neither holds F11, F12 or M.
-    qv::WindowInputSource window;
-    qv::GamepadInput gamepad(window, gamepadBindings(), GAMEPAD_DEAD_ZONE);
-    qv::DesktopControls desktop(gamepad);
+    // The engine's input stack, with the game's pad and screenshot name: a
+    // recording holds the keys the pad gave, and neither F11, F12 nor M.
+    qv::InputStack& input = game.input();
+    input.gamepad().setBindings(gamepadBindings(), GAMEPAD_DEAD_ZONE);
+    qv::DesktopControls& desktop = input.desktop();
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
     // From here on a signal to end is a close of the window.
     qv::StopSignals::install();
-    qv::RecordingInputSource recorder(desktop);
+    qv::RecordingInputSource& recorder = input.recorder();
     if (!command.recordFile.empty()) {
         std::string error;
         // Neither the log nor the recording could be read if one wrote over the other.
@@ -217,7 +216,7 @@ int runProgram(const std::vector<std::string>& arguments) {
         tell(log.getFileName() + " is the log of another game running now; this game's log is " +
              log.getOpenedFileName());
     }
-    if (replay.cutShort()) {
+    if (replayCut) {
         log.write("%s", cutShortNote(command.replayFile, replay).c_str());
     }
     if (!settingsProblem.empty()) {
@@ -226,29 +225,25 @@ int runProgram(const std::vector<std::string>& arguments) {
     settings.apply(desktop, !command.noFocusPause);
     desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
-    int status = 0;
+    // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
+    // frames back to back, for tests that compare what it did.
+    qv::platform::UnpacedClock unpaced;
     if (!command.replayFile.empty()) {
-        qv::ReplayInputSource player(desktop, replay);
-        // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
-        // frames back to back, for tests that compare what it did.
-        qv::platform::UnpacedClock unpaced;
+        input.replay(std::move(replay));
         const char* unpacedSetting = std::getenv("QV_REPLAY_UNPACED");
         if (unpacedSetting != nullptr && std::string(unpacedSetting) == "1") {
             game.setClock(&unpaced);
         }
-        game.run(player);
-        game.setClock(nullptr);
-    } else if (!command.recordFile.empty()) {
-        game.run(recorder);
-        std::string error;
-        // A failure has been told as it happened.
-        if (!recorder.finish(game.getFrameCount(), error)) {
-            status = EXIT_RECORDING_INCOMPLETE;
-        }
-    } else {
-        game.run(desktop);
     }
-    if (replay.cutShort()) {
+    game.run();
+    game.setClock(nullptr);
+    int status = 0;
+    std::string error;
+    // A failure has been told as it happened.
+    if (!command.recordFile.empty() && !recorder.finish(game.getFrameCount(), error)) {
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (replayCut) {
         status = EXIT_RECORDING_INCOMPLETE;
     }
     if (const int signal = qv::StopSignals::caught()) {

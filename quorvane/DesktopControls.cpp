@@ -260,14 +260,20 @@ bool DesktopControls::isKeyPressed(sf::Keyboard::Key key) {
 
 bool DesktopControls::take(const sf::Event& event) {
     if (event.type == sf::Event::LostFocus) {
-        // Told at the end of the pass: a window made anew (the fullscreen
-        // switch) loses and gains the focus in one go, which is no loss.
-        focusLost = true;
+        // The keys go up before the loss is heard, as they would if the
+        // player had let go first.
+        releaseHeldKeys();
+        lossUntold = !focusPause;
+        if (focusPause) {
+            give(event);
+        }
         return true;
     }
     if (event.type == sf::Event::GainedFocus) {
-        focusLost = false;
-        return false;
+        // The game hears the focus come back only when it heard it go.
+        const bool untold = lossUntold;
+        lossUntold = false;
+        return untold;
     }
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased) {
         return false;
@@ -297,7 +303,7 @@ bool DesktopControls::take(const sf::Event& event) {
         return true;
     }
     hidden.erase(key);
-    down.insert(key);
+    down[key] = inner.positionOf(event);
     return false;
 }
 
@@ -314,27 +320,12 @@ void DesktopControls::switchFullscreen() {
     changed();
 }
 
-void DesktopControls::drained() {
-    if (!focusLost) {
-        return;
-    }
-    focusLost = false;
-    // The keys go up before the loss is heard, as they would if the player
-    // had let go first.
-    releaseHeldKeys();
-    if (focusPause) {
-        sf::Event lost{};
-        lost.type = sf::Event::LostFocus;
-        give(lost);
-    }
-}
-
 void DesktopControls::releaseHeldKeys() {
-    for (const sf::Keyboard::Key key : down) {
+    for (const auto& [key, position] : down) {
         sf::Event release{};
         release.type = sf::Event::KeyReleased;
         release.key.code = key;
-        give(release);
+        give(release, position);
         hidden.insert(key);
     }
     down.clear();

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,6 +27,9 @@ namespace qv {
 /// The focus loss itself reaches the game (as qv::EventFocus) only while the
 /// focus pause is on, so that a game can pause its world then; a recording
 /// holds it only in that case and replays the same whatever the setting.
+/// The focus coming back is passed on only after a loss that was. Every
+/// loss counts: the input stack merges the window's changes of a pass
+/// below (a loss regained in the same pass is none).
 class DesktopControls : public FilteringInputSource {
 public:
     /// Takes the desktop keys out of what inner gives.
@@ -57,10 +61,9 @@ public:
     ///@}
 
 protected:
-    /// True when the event was a desktop key's or a focus loss, and is not
+    /// True when the event was a desktop key's or a focus change, and is not
     /// for the game as it came.
     bool take(const sf::Event& event) override;
-    void drained() override;
 
 private:
     // A key the controls keep for themselves, as they are set.
@@ -73,8 +76,8 @@ private:
     void changed();
     static void requestScreenshot();
 
-    // Keys the game saw pressed and not yet released.
-    std::set<sf::Keyboard::Key> down;
+    // Keys the game saw pressed and not yet released, and where they sit.
+    std::map<sf::Keyboard::Key, KeyCode> down;
     // Keys held past a switch (or Enter of Alt+Enter): not held for the game
     // until pressed again.
     std::set<sf::Keyboard::Key> hidden;
@@ -82,8 +85,8 @@ private:
     bool fullscreenKeys = true;
     bool screenshotKey = true;
     bool muteKey = true;
-    // A focus loss seen in this pass and not yet told.
-    bool focusLost = false;
+    // The last loss was kept from the game: so is its end.
+    bool lossUntold = false;
     std::function<void()> changeListener;
 };
 

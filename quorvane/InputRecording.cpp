@@ -90,9 +90,15 @@ std::string quotedForMessage(const std::string& piece) {
 }
 
 std::string InputRecording::lineFor(const RecordedInput& input) {
-    const char* key = input.isWindows() ? "window" : keyName(input.key);
-    return std::to_string(input.frame) + " " + (key != nullptr ? key : "UndefinedKey") + " " +
-           actionName(input.action);
+    const auto name = [](KeyCode code) {
+        const char* known = keyName(code);
+        return std::string(known != nullptr ? known : "UndefinedKey");
+    };
+    std::string key = input.isWindows() ? "window" : name(input.key);
+    if (!input.isWindows() && input.place() != input.key) {
+        key += "@" + name(input.place());
+    }
+    return std::to_string(input.frame) + " " + key + " " + actionName(input.action);
 }
 
 void InputRecording::write(std::ostream& out) const {
@@ -138,6 +144,10 @@ bool InputRecording::read(std::istream& in, std::string& error) {
         const std::string quotedLine = quotedForMessage(line);
         std::string problem;
         RecordedInput input;
+        // "Z@W": the key Z at the place of a US keyboard's W.
+        const std::size_t at = parts.size() == 3 ? parts[1].find('@') : std::string::npos;
+        const std::string keyPart = parts.size() == 3 ? parts[1].substr(0, at) : std::string();
+        KeyCode place = KeyCode::UndefinedKey;
         if (!headerSeen) {
             if (line != HEADER) {
                 return refuse(std::string("not a recording (the first line should be \"") + HEADER + "\")");
@@ -178,11 +188,16 @@ bool InputRecording::read(std::istream& in, std::string& error) {
                     problem.clear();
                 }
             }
-        } else if (!keyFromName(parts[1], input.key)) {
-            problem = "unknown key " + quotedForMessage(parts[1]);
+        } else if (!keyFromName(keyPart, input.key)) {
+            problem = "unknown key " + quotedForMessage(keyPart);
+        } else if (at != std::string::npos && !keyFromName(parts[1].substr(at + 1), place)) {
+            problem = "unknown place " + quotedForMessage(parts[1].substr(at + 1)) + " of key " + keyPart;
         } else if (!actionFromName(parts[2], input.action)) {
             problem = "unknown action " + quotedForMessage(parts[2]) + " (pressed, released, held or not-held)";
         } else {
+            if (at != std::string::npos && place != input.key) {
+                input.position = place;
+            }
             // A key starts to read as held only when it did not, and back.
             const int code = static_cast<int>(input.key);
             if (input.action == RecordedInput::Action::Held && held.count(code) != 0) {

@@ -2,6 +2,7 @@
 #define QV_INPUT_RECORDING_H
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,14 +21,20 @@ struct RecordedInput {
     KeyCode key = KeyCode::UndefinedKey;  ///< unused for the window's own
     /// What happened.
     Action action = Action::Pressed;
+    /// Where the key sat when not where a US keyboard has it (the code of
+    /// the US key at that place): W for the Z of a French keyboard.
+    std::optional<KeyCode> position;
 
+    /// Where the key sat.
+    KeyCode place() const { return position.value_or(key); }
     /// True for what the window did rather than a key or button.
     bool isWindows() const {
         return action == Action::Closed || action == Action::FocusLost || action == Action::FocusGained;
     }
     /// Same frame and action, and the same key unless the window's own.
     bool operator==(const RecordedInput& other) const {
-        return frame == other.frame && action == other.action && (isWindows() || key == other.key);
+        return frame == other.frame && action == other.action &&
+               (isWindows() || (key == other.key && place() == other.place()));
     }
 };
 
@@ -40,13 +47,16 @@ struct RecordedInput {
 ///   12 Return released
 ///   40 D held          (KeyDown each frame from 40 on)
 ///   95 D not-held
+///   96 Z@W pressed     (Z at the place of a US keyboard's W: French AZERTY)
 ///   120 window focus-lost
 ///   180 window focus-gained
 ///   300 window closed
 ///   end 301            (the number of frames the game ran)
 ///
 /// Frames count every frame run, paused ones too. Frames never go back; the
-/// mouse is not recorded (no game object reads it).
+/// mouse is not recorded (no game object reads it). A key without "@" sat
+/// where a US keyboard has it, as in every recording made before places
+/// were written; so one made on any layout replays the same on any other.
 class InputRecording {
 public:
     /// First line of every recording file.

@@ -128,7 +128,7 @@ bool RecordingInputSource::finish(int frames, std::string& error) {
     return true;
 }
 
-void RecordingInputSource::record(KeyCode key, RecordedInput::Action action) {
+void RecordingInputSource::record(KeyCode key, RecordedInput::Action action, KeyCode position) {
     if (file < 0 || !failure.empty()) {
         return;
     }
@@ -136,6 +136,9 @@ void RecordingInputSource::record(KeyCode key, RecordedInput::Action action) {
     input.frame = lastFrame;
     input.key = key;
     input.action = action;
+    if (position != key && !input.isWindows()) {
+        input.position = position;
+    }
     pending += InputRecording::lineFor(input);
     pending += '\n';
 }
@@ -146,7 +149,7 @@ bool RecordingInputSource::pollEvent(sf::Event& event) {
         // A new frame: the last one's lines go out now.
         writeFrame();
         lastFrame = frame;
-        if (frame >= InputRecording::MAX_FRAMES) {
+        if (frame >= InputRecording::MAX_FRAMES && file >= 0) {
             failFull();
         }
     }
@@ -155,10 +158,10 @@ bool RecordingInputSource::pollEvent(sf::Event& event) {
     }
     switch (event.type) {
         case sf::Event::KeyPressed:
-            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Pressed);
+            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Pressed, inner.positionOf(event));
             break;
         case sf::Event::KeyReleased:
-            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Released);
+            record(InputManager::toKeyCode(event.key.code), RecordedInput::Action::Released, inner.positionOf(event));
             break;
         case sf::Event::Closed:
             record(KeyCode::UndefinedKey, RecordedInput::Action::Closed);
@@ -181,7 +184,8 @@ bool RecordingInputSource::isKeyPressed(sf::Keyboard::Key key) {
     bool& was = held[static_cast<int>(code) + 1];
     if (pressed != was) {
         was = pressed;
-        record(code, pressed ? RecordedInput::Action::Held : RecordedInput::Action::NotHeld);
+        record(code, pressed ? RecordedInput::Action::Held : RecordedInput::Action::NotHeld,
+               inner.heldPositionOf(key));
     }
     return pressed;
 }

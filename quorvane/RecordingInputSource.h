@@ -42,9 +42,14 @@ public:
     /// Passes the inner source's button through.
     bool isButtonPressed(sf::Mouse::Button button) override { return inner.isButtonPressed(button); }
     sf::Vector2i mousePosition() override { return inner.mousePosition(); }
+    /// Passes the inner source's places through; they are recorded with the keys.
+    ///@{
+    KeyCode positionOf(const sf::Event& given) override { return inner.positionOf(given); }
+    KeyCode heldPositionOf(sf::Keyboard::Key key) override { return inner.heldPositionOf(key); }
+    ///@}
 
 private:
-    void record(KeyCode key, RecordedInput::Action action);
+    void record(KeyCode key, RecordedInput::Action action, KeyCode position = KeyCode::UndefinedKey);
     // Writes what is pending: 0, or the errno of the call that failed.
     int writePending();
     // writePending during the game: a failure is told once.

@@ -267,7 +267,7 @@ start_game first
 if await_window; then
   first_pid=$game_pid first_log=$log first_wid=$wid
   sleep 2
-  lines_before=$(wc -l <"$first_log")
+  cp "$first_log" "$scratch/first-before.log"
   game_pid=""
   start_game first
   second_pid=$game_pid
@@ -276,8 +276,8 @@ if await_window; then
     expect "a second game in the same folder says so: $(grep 'another game' "$scratch/first.stderr")" \
       grep -q 'quorvane.log is the log of another game running now; this game.s log is quorvane-2.log' "$scratch/first.stderr"
     expect "  and writes quorvane-2.log" grep -q 'Populated World!' "$run_dir/quorvane-2.log"
-    expect "  the first one's log still has its $lines_before lines and its start" \
-      eval '[ "$(wc -l <"$first_log")" -ge "$lines_before" ] && head -n1 "$first_log" | grep -q "LogManager started up"'
+    expect "  the first one's log still begins with its $(wc -l <"$scratch/first-before.log") lines" \
+      cmp -s -n "$(wc -c <"$scratch/first-before.log")" "$scratch/first-before.log" "$first_log"
     hold_key q
     wait_exit 20000
   else

@@ -321,30 +321,6 @@ TEST_F(Desktop, AGameMayKeepEachDesktopKeyForItself) {
     EXPECT_EQ(logCount("Sound on"), 1);
 }
 
-TEST_F(Desktop, AFocusLostAndRegainedInOnePassIsNoLoss) {
-    // What a window made anew does at the fullscreen switch, with no window
-    // manager: the game must not pause for it, nor lose its held keys.
-    int focusLosses = 0;
-    qvtest::listenFor(qv::FOCUS_EVENT, [&focusLosses](const qv::Event& event) {
-        focusLosses += static_cast<const qv::EventFocus&>(event).isGained() ? 0 : 1;
-    });
-    down(Keyboard::D);
-    step();
-    for (const sf::Event::EventType type : {sf::Event::LostFocus, sf::Event::GainedFocus}) {
-        sf::Event event{};
-        event.type = type;
-        input.queue(event);
-    }
-    EXPECT_EQ(step(), (Seen{key("KeyDown", qv::KeyCode::D)}));
-    EXPECT_EQ(focusLosses, 0);
-    // Lost in one pass, back in the next: a loss.
-    sf::Event lost{};
-    lost.type = sf::Event::LostFocus;
-    input.queue(lost);
-    EXPECT_EQ(step(), (Seen{key("KeyReleased", qv::KeyCode::D)}));
-    EXPECT_EQ(focusLosses, 1);
-}
-
 TEST_F(Desktop, TheListenerHearsEachSwitchOfTheFullscreenAndTheSoundNotAScreenshot) {
     int changes = 0;
     controls.setChangeListener([&changes] { ++changes; });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,40 @@ TEST_F(GameManagerFolder, StartFailsWithoutTheFontAndTheLoopRunsNoFrame) {
     game.stop();
     EXPECT_EQ(qv::GraphicsManager::instance().getWindow(), nullptr);
     EXPECT_NE(readLog().find("unable to load the font qv-font.ttf"), std::string::npos) << readLog();
+}
+
+// Without a display SFML would abort the process: the start refuses first,
+// says why in the log and on stderr, and nothing opens. Run in a process of
+// its own, since a display once found stays open.
+TEST(GameManagerStartDeathTest, WithoutADisplayItFailsAndSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            qv::LogManager::instance().setFlushEachLine(true);
+            const int result = qv::GameManager::instance().start();
+            std::ifstream file(qv::LOG_FILE_NAME);
+            std::stringstream log;
+            log << file.rdbuf();
+            const bool said = log.str().find("cannot start: no display") != std::string::npos;
+            const bool opened = qv::GraphicsManager::instance().getWindow() != nullptr;
+            std::exit(result == -1 && said && !opened ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Quorvane: cannot start: no display to open the window on \\(is DISPLAY set\\?\\)");
+}
+
+TEST_F(GameManagerFolder, AFontThatIsNoFontFailsBeforeAWindowOpens) {
+    enter("not-a-font");
+    std::ofstream(qv::FONT_FILE_NAME) << "not a font\n";
+    qv::LogManager::instance().setFlushEachLine(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(qv::GameManager::instance().start(), -1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(qv::GraphicsManager::instance().getWindow(), nullptr);
+    const std::string why = "Quorvane: cannot start: unable to load the font qv-font.ttf from the folder " +
+                            folder.string();
+    EXPECT_NE(said.find(why + "\n"), std::string::npos) << said;
+    EXPECT_NE(readLog().find(why), std::string::npos) << readLog();
 }
 
 TEST_F(GameManagerFolder, StartSucceedsWithoutALogAndFramesRunOn) {

@@ -63,6 +63,34 @@ TEST(InputRecording, WritesAndReadsBackEveryKindOfInput) {
     EXPECT_EQ(back.frameCount(), 10);
 }
 
+// A key that sat elsewhere than a US keyboard has it carries its place; one
+// where a US keyboard has it (every recording made before places) does not.
+TEST(InputRecording, KeysSittingElsewhereThanOnAUsKeyboardCarryTheirPlace) {
+    std::istringstream text("qv-recording 1\n2 Z@W pressed\n2 Z@W held\n4 Q@A released\n5 M@UndefinedKey pressed\n"
+                            "6 W@W pressed\n7 D pressed\nend 8\n");
+    qv::InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.read(text, error)) << error;
+    const std::vector<KeyCode> places = {KeyCode::W, KeyCode::W, KeyCode::A, KeyCode::UndefinedKey, KeyCode::W,
+                                         KeyCode::D};
+    ASSERT_EQ(recording.inputs().size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(recording.inputs()[i].place(), places[i]) << i;
+    }
+    EXPECT_FALSE(recording.inputs()[4].position.has_value()) << "W@W is a plain W";
+    EXPECT_FALSE(recording.inputs()[0] == at(2, KeyCode::Z, Action::Pressed)) << "Z at W is not the Z of a US keyboard";
+    std::stringstream again;
+    recording.write(again);
+    EXPECT_EQ(again.str(), "qv-recording 1\n2 Z@W pressed\n2 Z@W held\n4 Q@A released\n5 M@UndefinedKey pressed\n"
+                           "6 W pressed\n7 D pressed\nend 8\n");
+
+    for (const char* bad : {"qv-recording 1\n2 Z@Foo pressed\nend 3\n", "qv-recording 1\n2 Z@ pressed\nend 3\n"}) {
+        std::istringstream refused(bad);
+        EXPECT_FALSE(recording.read(refused, error)) << bad;
+        EXPECT_EQ(error.rfind("line 2: unknown place", 0), 0u) << error;
+    }
+}
+
 TEST(InputRecording, EveryKeyNameReadsBackAsItsCode) {
     for (int code = -1; code < qv::KEY_CODE_COUNT; ++code) {
         const char* name = qv::keyName(static_cast<KeyCode>(code));
