@@ -47,7 +47,7 @@ struct RecordedInput {
 ///   12 Return released
 ///   40 D held          (KeyDown each frame from 40 on)
 ///   95 D not-held
-///   96 Z@W pressed     (Z at the place of a US keyboard's W: French AZERTY)
+///   96 Z\@W pressed     (Z at the place of a US keyboard's W: French AZERTY)
 ///   120 window focus-lost
 ///   180 window focus-gained
 ///   300 window closed
