@@ -98,7 +98,7 @@ private:
 
 /// A piece of a recording as a message may quote it: at most a few dozen
 /// characters, "..." after a longer one, anything but printable ASCII (a
-/// terminal's escape sequences) written as \xNN.
+/// terminal's escape sequences) written as \\xNN.
 std::string quotedForMessage(const std::string& piece);
 
 }  // namespace qv
