@@ -17,6 +17,7 @@
 #include <quorvane/LogManager.h>
 #include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
 #include <quorvane/Timers.h>
@@ -169,6 +170,9 @@ void GameManager::run(InputSource& input) {
         const long long a = clock->nowMs();
         FrameTrace::instance().frameStarts();
         runFrame(input);
+        if (StopSignals::caught() != 0) {
+            gameOver = true;
+        }
         const long long b = clock->nowMs();
         const long long sleepTime = frameTime - (b - a) - adjust;
         const long long c = clock->nowMs();

@@ -29,7 +29,8 @@ public:
     /// Stops the other managers and ends the game.
     void stop() override;
 
-    /// Frames until gameOver is set; each frame is padded to frameTime.
+    /// Frames until gameOver is set, or a signal StopSignals catches ends
+    /// the game after its frame; each frame is padded to frameTime.
     /// Without a source the input is the top of input(): the window, the
     /// pads, the desktop controls, a recording.
     ///@{

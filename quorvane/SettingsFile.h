@@ -25,10 +25,10 @@ public:
 
     /// One "key = value" line as read.
     struct Setting {
-        std::string section;
-        std::string key;
-        std::string value;
-        int line = 0;  ///< 1 for the first line of the file
+        std::string section;  ///< "" for the keys before the first "[section]" line
+        std::string key;      ///< the text before "=", without the spaces around it
+        std::string value;    ///< the text after "=", without the spaces around it
+        int line = 0;         ///< 1 for the first line of the file
     };
 
     /// The settings kept in the file at path.
