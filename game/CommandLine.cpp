@@ -123,10 +123,11 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "\n"
            "Keys:\n" +
            playKeysText() +
-           "  F11, Alt+Enter   fullscreen on and off\n"
-           "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
-           "                   else the working directory)\n"
-           "  M                sound off and on\n"
+           keyLine(KeyBindings::inForce().labels(PlayAction::Fullscreen, ", ") + ", Alt+Enter", "fullscreen on and off") +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Screenshot, ", "),
+                   "save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,") +
+           "                   else the working directory)\n" +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Mute, ", "), "sound off and on") +
            "  The fullscreen and the sound are kept for the next run (see Files).\n"
            "\n"
            "Gamepad (plugged in at any time; the stick counts past half way):\n" +
@@ -140,6 +141,14 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
+           "Exit status:\n"
+           "  0 the game ended; 1 it could not start, or lost its display; 2 a command\n"
+           "  line it does not understand; " + std::to_string(EXIT_RECORDING_INCOMPLETE) +
+           " the recording is incomplete (--record\n"
+           "  could not write it whole, or --replay played one that stops before its end\n"
+           "  line); 128 + N ended by signal N (SIGTERM, SIGINT and SIGHUP end the game\n"
+           "  as closing its window does).\n"
+           "\n"
            "Files:\n"
            "  The game reads qv-font.ttf, sprites/ and sounds/ from $QV_DATA_DIR when set,\n"
            "  else from the working directory when it holds qv-font.ttf, else from\n"
@@ -151,7 +160,10 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "  The settings (fullscreen, mute, focus-pause) are kept in settings.ini in\n"
            "  $XDG_CONFIG_HOME/ghost-of-tolvak/ (~/.config/ghost-of-tolvak/).\n"
            "  This run's settings: " +
-           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n";
+           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n" +
+           "  Its [keys] section binds each action to keys by name (Q, Space, Up) or by\n"
+           "  place (pos:W, the key where a US keyboard has W); the keys in force:\n" +
+           KeyBindings::inForce().settingsText();
 }
 
 std::string versionText() { return std::string("Ghost of Tolvak ") + QV_VERSION + " (Quorvane engine)\n"; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,10 +19,12 @@
 #include <quorvane/UnpacedClock.h>
 #include <quorvane/InputRecording.h>
 #include <quorvane/InputStack.h>
+#include <quorvane/StopSignals.h>
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
 #include "game/GameSettings.h"
+#include "game/KeyBindings.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
 #include "game/EndingScreen.h"
@@ -72,6 +75,24 @@ std::string fontLookedFor(const GameFolders& folders, const GameFolders::Situati
            GameFolders::installedDataFolder() + ", or from the folder QV_DATA_DIR names)";
 }
 
+// Said on stderr and in the log alike.
+void tell(const std::string& message) {
+    std::fprintf(stderr, "ghost-of-tolvak: %s\n", message.c_str());
+    qv::LogManager::instance().write("%s", message.c_str());
+}
+
+// What the replay of a recording without its end line says, at its start.
+std::string cutShortNote(const std::string& file, const qv::InputRecording& recording) {
+    return "the recording " + file + " stops before its end line (cut short?): its " +
+           std::to_string(recording.frameCount()) + " frames are replayed";
+}
+
+// The last words for a lost display read this run's command line: they go
+// with it.
+struct DisplayLostWords {
+    ~DisplayLostWords() { qv::platform::onDisplayLost(nullptr); }
+};
+
 // The usage on stderr for a command line that cannot be run.
 int refuseArguments(const std::string& why, const std::string& logFile, const std::string& settingsFile) {
     std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile, settingsFile).c_str());
@@ -92,6 +113,9 @@ int runProgram(const std::vector<std::string>& arguments) {
     const GameFolders::Situation situation = GameFolders::current();
     const GameFolders folders = GameFolders::choose(situation);
     const std::string settingsFile = GameSettings::filePath(situation);
+    // The keys in force, --help's too; what is wrong with them is logged once the log runs.
+    std::vector<std::string> keyProblems;
+    KeyBindings::setInForce(KeyBindings::load(settingsFile, keyProblems));
     switch (command.request) {
         case CommandLine::Request::Help:
             std::fputs(usageText(folders.logForMessages(situation), settingsFile).c_str(), stdout);
@@ -107,11 +131,16 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // A recording that cannot be played is refused before anything opens.
     qv::InputRecording replay;
+    bool replayCut = false;
     if (!command.replayFile.empty()) {
         std::string error;
         if (!replay.load(command.replayFile, error)) {
             std::fprintf(stderr, "ghost-of-tolvak: cannot replay %s\n", error.c_str());
             return 1;
+        }
+        replayCut = replay.cutShort();
+        if (replayCut) {
+            std::fprintf(stderr, "ghost-of-tolvak: %s\n", cutShortNote(command.replayFile, replay).c_str());
         }
     }
 
@@ -142,14 +171,29 @@ int runProgram(const std::vector<std::string>& arguments) {
     input.gamepad().setBindings(gamepadBindings(), GAMEPAD_DEAD_ZONE);
     qv::DesktopControls& desktop = input.desktop();
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
+    // From here on a signal to end is a close of the window.
+    qv::StopSignals::install();
     qv::RecordingInputSource& recorder = input.recorder();
     if (!command.recordFile.empty()) {
         std::string error;
-        if (!recorder.open(command.recordFile, error)) {
+        // Neither the log nor the recording could be read if one wrote over the other.
+        if (!recorder.open(command.recordFile, error, log.getFileName())) {
+            // Said before the log starts: a mistyped path must not cost the last game's log.
             std::fprintf(stderr, "ghost-of-tolvak: cannot record to %s\n", error.c_str());
             return 1;
         }
+        recorder.setFailureListener([](const std::string& failure) { tell(failure + "; the game goes on"); });
     }
+    // A display server gone takes the window with it; what was recorded is
+    // kept with its end line, as far as the game went.
+    const DisplayLostWords forgetLastWords;
+    qv::platform::onDisplayLost([&recorder, &command, &game] {
+        tell("the connection to the display was lost");
+        if (!command.recordFile.empty()) {
+            std::string error;
+            recorder.finish(game.getFrameCount() + 1, error);
+        }
+    });
 
     settings.prepareWindow();
     if (game.start() != 0) {
@@ -173,10 +217,21 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
 
     log.setFlushEachLine(true);
+    if (log.isStarted() && log.getOpenedFileName() != log.getFileName()) {
+        tell(log.getFileName() + " is the log of another game running now; this game's log is " +
+             log.getOpenedFileName());
+    }
+    if (replayCut) {
+        log.write("%s", cutShortNote(command.replayFile, replay).c_str());
+    }
     if (!settingsProblem.empty()) {
         log.write("%s", settingsProblem.c_str());
     }
     settings.apply(desktop, !command.noFocusPause);
+    KeyBindings::inForce().applyTo(desktop);
+    for (const std::string& problem : keyProblems) {
+        log.write("%s", problem.c_str());
+    }
     desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
     // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
@@ -194,10 +249,16 @@ int runProgram(const std::vector<std::string>& arguments) {
     settings.saveWindowSize(settingsFile);
     int status = 0;
     std::string error;
+    // A failure has been told as it happened.
     if (!command.recordFile.empty() && !recorder.finish(game.getFrameCount(), error)) {
-        std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
-        log.write("%s", error.c_str());
-        status = 1;
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (replayCut) {
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (const int signal = qv::StopSignals::caught()) {
+        log.write("Ended by signal %d (%s)", signal, strsignal(signal));
+        status = 128 + signal;
     }
     game.stop();
     return status;

@@ -17,6 +17,7 @@
 #include <quorvane/LogManager.h>
 #include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/SystemClock.h>
 #include <quorvane/Timers.h>
@@ -70,6 +71,10 @@ int GameManager::start() {
         return refuseToStart("Quorvane: cannot start: no display to open the window on (is DISPLAY set?)");
     }
     const std::string fontFile = GraphicsManager::instance().getFontFile();
+    if (fontFile.empty()) {
+        return refuseToStart("Quorvane: cannot start: no font file named (SystemFont::path() is empty without "
+                             "the package fonts-dejavu-core)");
+    }
     if (!sf::Font().loadFromFile(fontFile)) {
         return refuseToStart("Quorvane: cannot start: unable to load the font " + fontFile + " from the folder " +
                              workingFolder());
@@ -154,7 +159,7 @@ void GameManager::runFrame(InputSource& source) {
 
 InputStack& GameManager::input() {
     if (!inputStack) {
-        inputStack = std::make_unique<InputStack>();
+        inputStack = std::make_unique<InputStack>(inputBottom);
     }
     return *inputStack;
 }
@@ -169,6 +174,9 @@ void GameManager::run(InputSource& input) {
         const long long a = clock->nowMs();
         FrameTrace::instance().frameStarts();
         runFrame(input);
+        if (StopSignals::caught() != 0) {
+            gameOver = true;
+        }
         const long long b = clock->nowMs();
         const long long sleepTime = frameTime - (b - a) - adjust;
         const long long c = clock->nowMs();

@@ -29,7 +29,8 @@ public:
     /// Stops the other managers and ends the game.
     void stop() override;
 
-    /// Frames until gameOver is set; each frame is padded to frameTime.
+    /// Frames until gameOver is set, or a signal StopSignals catches ends
+    /// the game after its frame; each frame is padded to frameTime.
     /// Without a source the input is the top of input(): the window, the
     /// pads, the desktop controls, a recording.
     ///@{
@@ -68,6 +69,10 @@ public:
     /// dropped by stop(): a game sets its pad's bindings and the desktop
     /// controls there.
     InputStack& input();
+    /// What the next input() stack is made over instead of the window (a
+    /// test's scripted input, which must outlive it); null for the window.
+    /// In force from the next stop() or first use of input().
+    void setInputBottom(InputSource* bottom) { inputBottom = bottom; }
 
 private:
     GameManager();
@@ -79,6 +84,7 @@ private:
     bool paused = false;
     platform::Clock* clock;
     std::unique_ptr<InputStack> inputStack;
+    InputSource* inputBottom = nullptr;
 };
 
 }  // namespace qv

@@ -62,8 +62,14 @@ public:
     /// First line of every recording file.
     static constexpr const char* HEADER = "qv-recording 1";
 
-    /// Reads a whole recording; on a malformed or cut-short one, false and
-    /// error = "line N: what is wrong", and the recording is left empty.
+    /// The longest recording read: a day of 33 ms frames, more than any game.
+    static constexpr int MAX_FRAMES = 24 * 60 * 60 * 1000 / 33;
+
+    /// Reads a whole recording; on a malformed one, false and error = "line
+    /// N: what is wrong", and the recording is left empty. One that stops
+    /// before its end line (the game was killed, the disk filled) is read as
+    /// far as it goes, a last line cut short left out, and lasts until the
+    /// frame after its last input; cutShort() then tells.
     bool read(std::istream& in, std::string& error);
     /// read from a file; error then starts with the path.
     bool load(const std::string& path, std::string& error);
@@ -78,6 +84,8 @@ public:
     const std::vector<RecordedInput>& inputs() const { return list; }
     /// How many frames the recording lasted.
     int frameCount() const { return frames; }
+    /// True when the recording read had no end line.
+    bool cutShort() const { return cut; }
 
     /// The line an input is written as, without its newline.
     static std::string lineFor(const RecordedInput& input);
@@ -85,7 +93,13 @@ public:
 private:
     std::vector<RecordedInput> list;
     int frames = 0;
+    bool cut = false;
 };
+
+/// A piece of a recording as a message may quote it: at most a few dozen
+/// characters, "..." after a longer one, anything but printable ASCII (a
+/// terminal's escape sequences) written as \\xNN.
+std::string quotedForMessage(const std::string& piece);
 
 }  // namespace qv
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <quorvane/GameManager.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/Clock.h>
 #include "support/RecordingObject.h"
@@ -108,6 +111,42 @@ TEST_F(GameLoop, AGameOverRequestEndsTheLoopAfterThatFrame) {
     game.run();
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(clock.sleeps.size(), 2u);  // the frame that asked still sleeps
+}
+
+// kill, Ctrl+C and a logout end the game as closing its window does.
+TEST_F(GameLoop, ASignalToEndEndsTheLoopAfterItsFrameAndASecondOneIsNotCaught) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        qv::StopSignals::forget();
+        qv::StopSignals::install();
+        clock.sleeps.clear();
+        game.setGameOver(false);
+        auto* killed = new qvtest::RecordingObject;
+        int seen = 0;
+        killed->onEvent = [&](const qv::Event& event) {
+            if (event.getType() == qv::STEP_EVENT && ++seen == 3) {
+                std::raise(signal);
+            }
+        };
+        game.run();
+        EXPECT_EQ(seen, 3);
+        EXPECT_EQ(clock.sleeps.size(), 3u);  // the frame it came in ends as any
+        EXPECT_EQ(qv::StopSignals::caught(), signal);
+        // Caught once: the next one would end the program the usual way.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        qv::WorldManager::instance().stop();
+    }
+    qv::StopSignals::forget();
+    EXPECT_EQ(qv::StopSignals::caught(), 0);
+
+    // nohup's SIGHUP stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    qv::StopSignals::install();
+    std::raise(SIGHUP);
+    EXPECT_EQ(qv::StopSignals::caught(), 0);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 TEST(GameManagerStart, SizesTheWorldToTheGridAndStopsEverything) {
