@@ -123,10 +123,11 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "\n"
            "Keys:\n" +
            playKeysText() +
-           "  F11, Alt+Enter   fullscreen on and off\n"
-           "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
-           "                   else the working directory)\n"
-           "  M                sound off and on\n"
+           keyLine(KeyBindings::inForce().labels(PlayAction::Fullscreen, ", ") + ", Alt+Enter", "fullscreen on and off") +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Screenshot, ", "),
+                   "save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,") +
+           "                   else the working directory)\n" +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Mute, ", "), "sound off and on") +
            "  The fullscreen and the sound are kept for the next run (see Files).\n"
            "\n"
            "Gamepad (plugged in at any time; the stick counts past half way):\n" +
@@ -159,7 +160,10 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "  The settings (fullscreen, mute, focus-pause) are kept in settings.ini in\n"
            "  $XDG_CONFIG_HOME/ghost-of-tolvak/ (~/.config/ghost-of-tolvak/).\n"
            "  This run's settings: " +
-           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n";
+           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n" +
+           "  Its [keys] section binds each action to keys by name (Q, Space, Up) or by\n"
+           "  place (pos:W, the key where a US keyboard has W); the keys in force:\n" +
+           KeyBindings::inForce().settingsText();
 }
 
 std::string versionText() { return std::string("Ghost of Tolvak ") + QV_VERSION + " (Quorvane engine)\n"; }

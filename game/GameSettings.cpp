@@ -8,6 +8,7 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/SettingsFile.h>
+#include "game/KeyBindings.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ GameSettings GameSettings::load(const std::string& path, std::string& problem) {
     // One setting the game cannot use spoils the file: a half-read file
     // would be a surprise.
     if (reading == qv::SettingsFile::Reading::Read &&
-        file.checkKeys({FULLSCREEN_KEY, MUTE_KEY, FOCUS_PAUSE_KEY, VOLUME_KEY}, error) &&
+        file.checkKeys({FULLSCREEN_KEY, MUTE_KEY, FOCUS_PAUSE_KEY, VOLUME_KEY}, error, {KeyBindings::SECTION}) &&
         file.getBoolean(FULLSCREEN_KEY, read.fullscreen, error) && file.getBoolean(MUTE_KEY, read.mute, error) &&
         file.getBoolean(FOCUS_PAUSE_KEY, read.focusPause, error) && getVolume(file, read.volume, error)) {
         return read;

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <utility>
 
+#include <quorvane/DesktopControls.h>
 #include <quorvane/EventKeyboard.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/KeyboardSnapshot.h>
+#include <quorvane/SettingsFile.h>
 
 namespace {
 
@@ -54,6 +56,29 @@ std::string nameShown(KeyCode code) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return shown;
+}
+
+// The desktop's own switches read letters only: the engine takes them out
+// before any key's place is looked at.
+bool isDesktopSwitch(PlayAction action) {
+    return action == PlayAction::Mute || action == PlayAction::Fullscreen || action == PlayAction::Screenshot;
+}
+
+// "pos:W, Up" -> "pos:W", "Up".
+std::vector<std::string> namesIn(const std::string& value) {
+    std::vector<std::string> names;
+    std::string name;
+    for (const char c : value + ",") {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!name.empty()) {
+                names.push_back(name);
+            }
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    return names;
 }
 
 KeyBindings& current() {
@@ -159,6 +184,91 @@ std::string KeyBindings::walkingLabels(const std::string& between) const {
 }
 
 bool KeyBindings::walksAsOnAUsKeyboard() const { return walkingLabels(" ") == "W A S D"; }
+
+KeyBindings KeyBindings::read(const qv::SettingsFile& file, std::vector<std::string>& problems) {
+    // The settings file refuses a key given twice in a section: each action comes once.
+    KeyBindings bindings = defaults();
+    for (const qv::SettingsFile::Setting& setting : file.settingsIn(SECTION)) {
+        const auto refuse = [&](const std::string& why) {
+            problems.push_back("Settings: " + file.describe(setting.line, why));
+        };
+        int index = 0;
+        while (index < PLAY_ACTION_COUNT && setting.key != ACTION_NAMES[index]) {
+            ++index;
+        }
+        if (index == PLAY_ACTION_COUNT) {
+            refuse("no action is called \"" + setting.key + "\"; the keys stay as they were");
+            continue;
+        }
+        const auto action = static_cast<PlayAction>(index);
+        const std::string keeps = std::string("; ") + ACTION_NAMES[index] + " keeps its keys";
+        std::vector<BoundKey> keys;
+        std::string why;
+        for (const std::string& name : namesIn(setting.value)) {
+            BoundKey key;
+            if (!keyFromName(name, key)) {
+                why = "no key is called \"" + name + "\"";
+            } else if (key.byPosition && isDesktopSwitch(action)) {
+                why = "\"" + name + "\": " + setting.key + " takes keys by name, not by place";
+            } else if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                keys.push_back(key);
+            }
+            if (!why.empty()) {
+                break;
+            }
+        }
+        if (why.empty() && keys.empty()) {
+            why = setting.key + " has no key";
+        }
+        for (int other = 0; other < PLAY_ACTION_COUNT && why.empty(); ++other) {
+            const std::vector<BoundKey>& taken = bindings.keys[static_cast<std::size_t>(other)];
+            for (const BoundKey& key : keys) {
+                if (other != index && std::find(taken.begin(), taken.end(), key) != taken.end()) {
+                    why = key.name() + " is " + ACTION_NAMES[other] + "'s already";
+                    break;
+                }
+            }
+        }
+        if (!why.empty()) {
+            refuse(why + keeps);
+            continue;
+        }
+        bindings.bind(action, keys);
+    }
+    return bindings;
+}
+
+KeyBindings KeyBindings::load(const std::string& path, std::vector<std::string>& problems) {
+    qv::SettingsFile file(path);
+    std::string ignored;
+    if (path.empty() || file.read(ignored) != qv::SettingsFile::Reading::Read) {
+        return defaults();
+    }
+    return read(file, problems);
+}
+
+void KeyBindings::applyTo(qv::DesktopControls& desktop) const {
+    const auto letters = [this](PlayAction action) {
+        std::vector<sf::Keyboard::Key> keys;
+        for (const BoundKey& key : keysOf(action)) {
+            keys.push_back(qv::InputManager::toSfmlKey(key.code));
+        }
+        return keys;
+    };
+    desktop.bindKeys(letters(PlayAction::Fullscreen), letters(PlayAction::Screenshot), letters(PlayAction::Mute));
+}
+
+std::string KeyBindings::settingsText() const {
+    std::string text;
+    for (int index = 0; index < PLAY_ACTION_COUNT; ++index) {
+        std::string names;
+        for (const BoundKey& key : keys[static_cast<std::size_t>(index)]) {
+            names += (names.empty() ? "" : ", ") + key.name();
+        }
+        text += std::string("  ") + ACTION_NAMES[index] + " = " + names + "\n";
+    }
+    return text;
+}
 
 const char* KeyBindings::actionName(PlayAction action) { return ACTION_NAMES[static_cast<int>(action)]; }
 

@@ -8,7 +8,9 @@
 #include <quorvane/InputCodes.h>
 
 namespace qv {
+class DesktopControls;
 class EventKeyboard;
+class SettingsFile;
 }
 
 // What the player does in play, each with the keys that do it.
@@ -71,6 +73,25 @@ public:
     // write them ("WASD"), and whether they are the US keyboard's W A S D.
     std::string walkingLabels(const std::string& between) const;
     bool walksAsOnAUsKeyboard() const;
+
+    // The [keys] section of a settings file over the defaults: one line an
+    // action, "walk-up = pos:W, Up", its keys by name, separated by commas
+    // or blanks. A line naming no action, a key no key has, no key at all,
+    // a key some other action has, or a place for the desktop's own
+    // switches is refused with one problem naming it, and that action keeps
+    // its keys; nothing else changes. (An action given twice makes the file
+    // no settings file: GameSettings names it.)
+    static KeyBindings read(const qv::SettingsFile& file, std::vector<std::string>& problems);
+    // read() of the file at path; the defaults for a file missing or not
+    // readable (the other settings say why).
+    static KeyBindings load(const std::string& path, std::vector<std::string>& problems);
+    // The section's name: the rest of the file is GameSettings'.
+    static constexpr const char* SECTION = "keys";
+    // The three switches the engine takes out (mute, fullscreen, screenshot)
+    // on this binding's keys.
+    void applyTo(qv::DesktopControls& desktop) const;
+    // The settings' lines of every action, for --help: "  walk-up = pos:W, ArrowUp".
+    std::string settingsText() const;
 
     // The action's name in the settings ("walk-up", "give-up").
     static const char* actionName(PlayAction action);

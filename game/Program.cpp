@@ -24,6 +24,7 @@
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
 #include "game/GameSettings.h"
+#include "game/KeyBindings.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
 #include "game/EndingScreen.h"
@@ -112,6 +113,9 @@ int runProgram(const std::vector<std::string>& arguments) {
     const GameFolders::Situation situation = GameFolders::current();
     const GameFolders folders = GameFolders::choose(situation);
     const std::string settingsFile = GameSettings::filePath(situation);
+    // The keys in force, --help's too; what is wrong with them is logged once the log runs.
+    std::vector<std::string> keyProblems;
+    KeyBindings::setInForce(KeyBindings::load(settingsFile, keyProblems));
     switch (command.request) {
         case CommandLine::Request::Help:
             std::fputs(usageText(folders.logForMessages(situation), settingsFile).c_str(), stdout);
@@ -223,6 +227,10 @@ int runProgram(const std::vector<std::string>& arguments) {
         log.write("%s", settingsProblem.c_str());
     }
     settings.apply(desktop, !command.noFocusPause);
+    KeyBindings::inForce().applyTo(desktop);
+    for (const std::string& problem : keyProblems) {
+        log.write("%s", problem.c_str());
+    }
     desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
     // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its

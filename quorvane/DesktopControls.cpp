@@ -1,5 +1,6 @@
 #include <quorvane/DesktopControls.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -249,9 +250,30 @@ void DesktopControls::setScreenshotPrefix(const std::string& prefix) { screensho
 
 const std::string& DesktopControls::getScreenshotPrefix() { return screenshotPrefix(); }
 
+namespace {
+
+bool listed(const std::vector<sf::Keyboard::Key>& keys, sf::Keyboard::Key key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+}  // namespace
+
+void DesktopControls::bindKeys(std::vector<sf::Keyboard::Key> fullscreen, std::vector<sf::Keyboard::Key> screenshot,
+                               std::vector<sf::Keyboard::Key> mute) {
+    if (!fullscreen.empty()) {
+        fullscreenList = std::move(fullscreen);
+    }
+    if (!screenshot.empty()) {
+        screenshotList = std::move(screenshot);
+    }
+    if (!mute.empty()) {
+        muteList = std::move(mute);
+    }
+}
+
 bool DesktopControls::isDesktopKey(sf::Keyboard::Key key) const {
-    return (key == sf::Keyboard::F11 && fullscreenKeys) || (key == sf::Keyboard::F12 && screenshotKey) ||
-           (key == sf::Keyboard::M && muteKey);
+    return (fullscreenKeys && listed(fullscreenList, key)) || (screenshotKey && listed(screenshotList, key)) ||
+           (muteKey && listed(muteList, key));
 }
 
 bool DesktopControls::isKeyPressed(sf::Keyboard::Key key) {
@@ -286,19 +308,19 @@ bool DesktopControls::take(const sf::Event& event) {
         down.erase(key);
         return false;
     }
-    if (fullscreenKeys && (key == sf::Keyboard::F11 || (key == sf::Keyboard::Enter && event.key.alt))) {
+    if (fullscreenKeys && (listed(fullscreenList, key) || (key == sf::Keyboard::Enter && event.key.alt))) {
         // Enter here is the switch's: the game must not start or go on with it.
-        if (key == sf::Keyboard::Enter) {
+        if (key == sf::Keyboard::Enter && !listed(fullscreenList, key)) {
             hidden.insert(key);
         }
         switchFullscreen();
         return true;
     }
-    if (key == sf::Keyboard::F12 && screenshotKey) {
+    if (screenshotKey && listed(screenshotList, key)) {
         requestScreenshot();
         return true;
     }
-    if (key == sf::Keyboard::M && muteKey) {
+    if (muteKey && listed(muteList, key)) {
         switchSound();
         return true;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -44,6 +45,11 @@ public:
     void setScreenshotKey(bool on) { screenshotKey = on; }    ///< F12
     void setMuteKey(bool on) { muteKey = on; }                ///< M
     ///@}
+    /// Other keys for the three switches, each list in place of F11, F12
+    /// and M (Alt+Enter stays the fullscreen's); an empty list keeps the
+    /// switch's own.
+    void bindKeys(std::vector<sf::Keyboard::Key> fullscreen, std::vector<sf::Keyboard::Key> screenshot,
+                  std::vector<sf::Keyboard::Key> mute);
 
     /// Whether a focus loss is passed on to the game; on until set.
     ///@{
@@ -85,6 +91,9 @@ private:
     bool fullscreenKeys = true;
     bool screenshotKey = true;
     bool muteKey = true;
+    std::vector<sf::Keyboard::Key> fullscreenList{sf::Keyboard::F11};
+    std::vector<sf::Keyboard::Key> screenshotList{sf::Keyboard::F12};
+    std::vector<sf::Keyboard::Key> muteList{sf::Keyboard::M};
     // The last loss was kept from the game: so is its end.
     bool lossUntold = false;
     std::function<void()> changeListener;

@@ -180,13 +180,14 @@ TEST_F(GameSettingsTest, TheUsersFileSurvivesEverySaveLineForLineButTheValueSwit
         "  # too loud at night:\n"
         "mute=off\n"
         "volume = 3\n"
+        "brightness = 70\n"
         "\n"
         "[keys]\n"
         "up = pos:W\n";
     put(mine);
     std::string problem;
     GameSettings settings = GameSettings::load(path, problem);
-    EXPECT_NE(problem, "") << "the game does not know volume";
+    EXPECT_NE(problem, "") << "the game does not know brightness";
     for (int press = 1; press <= 9; ++press) {
         qv::AudioDevice::setMuted(press % 2 == 1);
         settings.saveAfterChange(path);

@@ -17,6 +17,7 @@
 #include <quorvane/Vec2.h>
 #include <quorvane/WorldManager.h>
 #include "game/CommandLine.h"
+#include "game/KeyBindings.h"
 #include "game/Player.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
@@ -68,6 +69,7 @@ protected:
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " 2>/dev/null").c_str()), 0);
     }
     void TearDown() override {
+        KeyBindings::setInForce(KeyBindings::defaults());
         ScreenFlow::setStartScreenOpener(nullptr);
         FrameHarness::TearDown();
         keys.setLayout("us");
@@ -108,12 +110,14 @@ const Walk WALKS[] = {
     {UP, 0.0f, -1.0f},   {LEFT, -1.5f, 0.0f}, {DOWN, 0.0f, 1.0f}, {RIGHT, 1.5f, 0.0f},
 };
 
-TEST_F(LayoutPlayTest, EachPlaceAndEachArrowWalksOnEveryLayoutAndOnlyTheUsQGivesUp) {
+TEST_F(LayoutPlayTest, EachPlaceAndEachArrowWalksOnEveryLayoutAndAQThatDoesNotWalkGivesUp) {
     struct Layout {
         const char* name;
         bool qPlaceGivesUp;  // the key where a US keyboard has Q
     };
-    for (const Layout layout : {Layout{"us", true}, Layout{"fr", false}, Layout{"de", true}}) {
+    // Russian alone gives Cyrillic everywhere, which SFML cannot name: its
+    // keys are read where a US keyboard has them.
+    for (const Layout layout : {Layout{"us", true}, Layout{"fr", false}, Layout{"de", true}, Layout{"ru", true}}) {
         SCOPED_TRACE(layout.name);
         ASSERT_TRUE(keys.setLayout(layout.name));
         startScreens = 0;
@@ -187,6 +191,9 @@ TEST_F(LayoutPlayTest, TheInstructionsAndTheHelpNameTheKeysAsTheLayoutShowsThem)
         {"de", "1. WASD Movement", "6. Q: Return to Main Menu", "  W A S D          walk\n"},
         {"fr", "1. ZQSD or arrow keys: Movement", "6. P then Q: Return to Main Menu", "  Z Q S D, arrows  walk\n"},
         {"us dvorak", "1. ,AOE or arrow keys: Movement", "6. Q: Return to Main Menu", "  , A O E, arrows  walk\n"},
+        // Cyrillic the game cannot draw nor SFML name: the keys are read, and
+        // named, as where a US keyboard has them.
+        {"ru", "1. WASD Movement", "6. Q: Return to Main Menu", "  W A S D          walk\n"},
     };
     new StartingScreen();
     // The menu comes once the art has faded in.
@@ -204,6 +211,34 @@ TEST_F(LayoutPlayTest, TheInstructionsAndTheHelpNameTheKeysAsTheLayoutShowsThem)
         EXPECT_EQ(screen().find(20, c.givingUp), 10) << screen().rowText(20);
         const std::string help = usageText("quorvane.log", "settings.ini");
         EXPECT_NE(help.find(c.helpWalk), std::string::npos) << help;
+    }
+}
+
+TEST_F(LayoutPlayTest, KeysReboundInTheSettingsPlayOnEveryLayoutAndARefusedLineChangesNothing) {
+    std::ofstream("settings.ini") << "[keys]\nwalk-up = pos:I\ngive-up = pos:W\ntake = pos:A\n";
+    std::vector<std::string> problems;
+    KeyBindings::setInForce(KeyBindings::load("settings.ini", problems));
+    EXPECT_EQ(problems, std::vector<std::string>{"Settings: settings.ini line 4: pos:A is walk-left's already; "
+                                                 "take keeps its keys"});
+    for (const char* layout : {"fr", "us"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(keys.setLayout(layout));
+        startScreens = 0;
+        play();
+        keys.down(AT_I);
+        EXPECT_TRUE(frameUntil([] { return player()->getDirection() == qv::Vec2(0.0f, -1.0f); }));
+        keys.up(AT_I);
+        EXPECT_TRUE(frameUntil([] { return player()->getDirection() == qv::Vec2(); }));
+        keys.down(AT_A);
+        EXPECT_TRUE(frameUntil([] { return player()->getDirection() == qv::Vec2(-1.5f, 0.0f); })) << "still walks left";
+        keys.up(AT_A);
+        EXPECT_TRUE(frameUntil([] { return player()->getDirection() == qv::Vec2(); }));
+        EXPECT_EQ(startScreens, 0);
+        keys.down(AT_W);
+        EXPECT_TRUE(frameUntil([this] { return startScreens > 0; })) << "the key at W gives up now";
+        keys.up(AT_W);
+        world().queueDeleteAll();
+        frame();
     }
 }
 
