@@ -6,6 +6,7 @@
 #include <quorvane/EventKeyboard.h>
 #include <quorvane/GameManager.h>
 #include "game/ChargeEvent.h"
+#include "game/KeyBindings.h"
 #include "game/Player.h"
 
 ChargingStation::ChargingStation() {
@@ -19,7 +20,8 @@ int ChargingStation::handleEvent(const qv::Event& event) {
     }
     const auto& keyboard = static_cast<const qv::EventKeyboard&>(event);
     // Only a held C charges; the press itself does nothing.
-    if (keyboard.getKey() != qv::KeyCode::C || keyboard.getKeyboardAction() != qv::KeyboardAction::KeyDown) {
+    if (!KeyBindings::inForce().means(PlayAction::Charge, keyboard) ||
+        keyboard.getKeyboardAction() != qv::KeyboardAction::KeyDown) {
         return 1;
     }
 

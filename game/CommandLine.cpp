@@ -1,7 +1,11 @@
 #include "game/CommandLine.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
+#include "game/KeyBindings.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "unknown"
@@ -70,6 +74,46 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
     return line;
 }
 
+namespace {
+
+// "  KEYS             what they do", the keys' column as wide as Alt+Enter's.
+std::string keyLine(const std::string& keys, const std::string& purpose) {
+    std::string line = "  " + keys;
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    return line + purpose + "\n";
+}
+
+// The play keys in force, named as the player's keyboard shows them.
+std::string playKeysText() {
+    const KeyBindings& keys = KeyBindings::inForce();
+    const auto first = [&keys](PlayAction action) { return keys.keysOf(action).front().label(); };
+    const BoundKey giveUp = keys.keysOf(PlayAction::GiveUp).front();
+    const std::vector<BoundKey>& pause = keys.keysOf(PlayAction::Pause);
+    std::string pauseKeys = pause.front().label();
+    if (pause.size() > 1) {
+        pauseKeys += ", " + pause[1].label();
+    }
+    // Off a US keyboard's W A S D the arrows are named too.
+    const std::string walking =
+        keys.walksAsOnAUsKeyboard() ? "W A S D" : keys.walkingLabels(" ") + ", arrows";
+    const std::string givingUp = keys.walksInPlay(giveUp)
+                                     ? keyLine(pause.front().label() + " then " + giveUp.label(),
+                                               "give up (" + giveUp.label() + " walks in play); on the title screen, " +
+                                                   giveUp.label() + " quits")
+                                     : keyLine(giveUp.label(), "give up; on the title screen, quit");
+    return keyLine(walking, "walk") + keyLine(first(PlayAction::Take), "pick up a key, unlock a door") +
+           keyLine(first(PlayAction::SwitchKey), "switch keys") +
+           keyLine(first(PlayAction::Hide), "hide (beside yellow furniture)") +
+           keyLine(first(PlayAction::Charge), "charge your phone (hold it, at the magenta socket)") + givingUp +
+           keyLine("I", "the instructions (on the title screen)") + keyLine("ENTER", "start, go on") +
+           keyLine(pauseKeys, "pause and go on (play also pauses when the window loses") +
+           keyLine("", "the focus, until " + (pause.size() > 1 ? pause.front().label() + " or " + pause[1].label()
+                                                               : pause.front().label()) +
+                           ")");
+}
+
+}  // namespace
+
 std::string usageText(const std::string& logFile, const std::string& settingsFile) {
     return "Usage: ghost-of-tolvak [--no-focus-pause] [--record FILE | --replay FILE]\n"
            "       ghost-of-tolvak --help | --version\n"
@@ -77,21 +121,13 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "Ghost of Tolvak: you are locked in a building at night. Find the keys, open the\n"
            "doors and get out before the ghost finds you.\n"
            "\n"
-           "Keys:\n"
-           "  W A S D          walk\n"
-           "  SPACE            pick up a key, unlock a door\n"
-           "  K                switch keys\n"
-           "  H                hide (beside yellow furniture)\n"
-           "  C                charge your phone (hold it, at the magenta socket)\n"
-           "  Q                give up; on the title screen, quit\n"
-           "  I                the instructions (on the title screen)\n"
-           "  ENTER            start, go on\n"
-           "  P, ESC           pause and go on (play also pauses when the window loses\n"
-           "                   the focus, until P or ESC)\n"
-           "  F11, Alt+Enter   fullscreen on and off\n"
-           "  F12              save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,\n"
-           "                   else the working directory)\n"
-           "  M                sound off and on\n"
+           "Keys:\n" +
+           playKeysText() +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Fullscreen, ", ") + ", Alt+Enter", "fullscreen on and off") +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Screenshot, ", "),
+                   "save a screenshot (in $XDG_PICTURES_DIR, else ~/Pictures,") +
+           "                   else the working directory)\n" +
+           keyLine(KeyBindings::inForce().labels(PlayAction::Mute, ", "), "sound off and on") +
            "  The fullscreen and the sound are kept for the next run (see Files).\n"
            "\n"
            "Gamepad (plugged in at any time; the stick counts past half way):\n" +
@@ -105,6 +141,14 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
+           "Exit status:\n"
+           "  0 the game ended; 1 it could not start, or lost its display; 2 a command\n"
+           "  line it does not understand; " + std::to_string(EXIT_RECORDING_INCOMPLETE) +
+           " the recording is incomplete (--record\n"
+           "  could not write it whole, or --replay played one that stops before its end\n"
+           "  line); 128 + N ended by signal N (SIGTERM, SIGINT and SIGHUP end the game\n"
+           "  as closing its window does).\n"
+           "\n"
            "Files:\n"
            "  The game reads qv-font.ttf, sprites/ and sounds/ from $QV_DATA_DIR when set,\n"
            "  else from the working directory when it holds qv-font.ttf, else from\n"
@@ -116,7 +160,10 @@ std::string usageText(const std::string& logFile, const std::string& settingsFil
            "  The settings (fullscreen, mute, focus-pause) are kept in settings.ini in\n"
            "  $XDG_CONFIG_HOME/ghost-of-tolvak/ (~/.config/ghost-of-tolvak/).\n"
            "  This run's settings: " +
-           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n";
+           (settingsFile.empty() ? std::string("not kept (no folder for them)") : settingsFile) + "\n" +
+           "  Its [keys] section binds each action to keys by name (Q, Space, Up) or by\n"
+           "  place (pos:W, the key where a US keyboard has W); the keys in force:\n" +
+           KeyBindings::inForce().settingsText();
 }
 
 std::string versionText() { return std::string("Ghost of Tolvak ") + QV_VERSION + " (Quorvane engine)\n"; }

@@ -17,6 +17,12 @@ struct CommandLine {
     static CommandLine parse(const std::vector<std::string>& arguments);
 };
 
+// The exit status when a recording is incomplete: one written with --record
+// could not be written whole, or one replayed with --replay stops before its
+// end line. (0: the game ended; 1: it could not start; 2: a command line it
+// does not understand; 128 + N: ended by signal N, as by closing the window.)
+constexpr int EXIT_RECORDING_INCOMPLETE = 3;
+
 // The --help text; logFile is where this run's log would go, settingsFile
 // where its settings are kept ("" for none).
 std::string usageText(const std::string& logFile, const std::string& settingsFile);

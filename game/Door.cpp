@@ -12,6 +12,7 @@
 #include <quorvane/ResourceManager.h>
 #include <quorvane/SolidMode.h>
 #include <quorvane/Sprite.h>
+#include "game/KeyBindings.h"
 #include "game/Player.h"
 
 namespace {
@@ -67,7 +68,7 @@ int Door::handleEvent(const qv::Event& event) {
         return 0;
     }
     const auto& keyboard = static_cast<const qv::EventKeyboard&>(event);
-    if (keyboard.getKey() == qv::KeyCode::Space &&
+    if (KeyBindings::inForce().means(PlayAction::Take, keyboard) &&
         keyboard.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
         tryUnlock();
     }

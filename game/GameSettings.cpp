@@ -1,18 +1,42 @@
 #include "game/GameSettings.h"
 
 #include <filesystem>
+#include <string>
 
 #include <quorvane/AudioDevice.h>
 #include <quorvane/DesktopControls.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/SettingsFile.h>
+#include "game/KeyBindings.h"
 
 namespace {
 
 constexpr const char* FULLSCREEN_KEY = "fullscreen";
 constexpr const char* MUTE_KEY = "mute";
 constexpr const char* FOCUS_PAUSE_KEY = "focus-pause";
+constexpr const char* VOLUME_KEY = "volume";
+
+// The key's whole percent into volume, left as it was when the key is
+// absent; false, naming the line, for anything else.
+bool getVolume(const qv::SettingsFile& file, int& volume, std::string& error) {
+    for (const qv::SettingsFile::Setting& setting : file.settingsIn(std::string())) {
+        if (setting.key != VOLUME_KEY) {
+            continue;
+        }
+        const std::string& text = setting.value;
+        const bool digits = !text.empty() && text.size() <= 3 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) <= 100) {
+            volume = std::stoi(text);
+            return true;
+        }
+        const std::string what = text.empty() ? "volume has no value" : "volume is \"" + text + "\"";
+        error = file.describe(setting.line, what + "; it takes a whole number from 0 to 100");
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -37,28 +61,49 @@ GameSettings GameSettings::load(const std::string& path, std::string& problem) {
     // One setting the game cannot use spoils the file: a half-read file
     // would be a surprise.
     if (reading == qv::SettingsFile::Reading::Read &&
-        file.checkKeys({FULLSCREEN_KEY, MUTE_KEY, FOCUS_PAUSE_KEY}, error) &&
+        file.checkKeys({FULLSCREEN_KEY, MUTE_KEY, FOCUS_PAUSE_KEY, VOLUME_KEY}, error, {KeyBindings::SECTION}) &&
         file.getBoolean(FULLSCREEN_KEY, read.fullscreen, error) && file.getBoolean(MUTE_KEY, read.mute, error) &&
-        file.getBoolean(FOCUS_PAUSE_KEY, read.focusPause, error)) {
+        file.getBoolean(FOCUS_PAUSE_KEY, read.focusPause, error) && getVolume(file, read.volume, error)) {
         return read;
     }
     problem = "Settings: " + error + "; the defaults are used";
     return settings;
 }
 
-bool GameSettings::save(const std::string& path, std::string& error) const {
+namespace {
+
+// What a save writes: all of them, or those changed.
+bool write(const std::string& path, const GameSettings& settings, const GameSettings* before, std::string& error,
+           std::string& note) {
     if (path.empty()) {
         error = "no folder for them (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
     qv::SettingsFile file(path);
     file.setHeading(
-        "Ghost of Tolvak, rewritten when F11 switches the fullscreen or M the sound.\n"
-        "Each setting is true or false.");
-    file.setBoolean(FULLSCREEN_KEY, fullscreen);
-    file.setBoolean(MUTE_KEY, mute);
-    file.setBoolean(FOCUS_PAUSE_KEY, focusPause);
-    return file.write(error);
+        "Ghost of Tolvak, kept when F11 switches the fullscreen or M the sound.\n"
+        "Each setting is true or false; the volume is 0 to 100 (percent).");
+    if (before == nullptr || settings.fullscreen != before->fullscreen) {
+        file.setBoolean(FULLSCREEN_KEY, settings.fullscreen);
+    }
+    if (before == nullptr || settings.mute != before->mute) {
+        file.setBoolean(MUTE_KEY, settings.mute);
+    }
+    if (before == nullptr || settings.focusPause != before->focusPause) {
+        file.setBoolean(FOCUS_PAUSE_KEY, settings.focusPause);
+    }
+    if (before == nullptr || settings.volume != before->volume) {
+        file.set(VOLUME_KEY, std::to_string(settings.volume));
+    }
+    const bool written = file.write(error);
+    note = file.getNote();
+    return written;
+}
+
+}  // namespace
+
+bool GameSettings::save(const std::string& path, std::string& error, std::string& note) const {
+    return write(path, *this, nullptr, error, note);
 }
 
 void GameSettings::apply(qv::DesktopControls& desktop, bool focusPauseThisRun) const {
@@ -74,6 +119,10 @@ void GameSettings::apply(qv::DesktopControls& desktop, bool focusPauseThisRun) c
         qv::AudioDevice::setMuted(true);
         log.write("Settings: sound off");
     }
+    qv::AudioDevice::setMasterVolume(static_cast<float>(volume));
+    if (volume != 100) {
+        log.write("Settings: volume %d%%", volume);
+    }
     desktop.setFocusPause(focusPause && focusPauseThisRun);
     if (!focusPause) {
         log.write("Settings: focus pause off");
@@ -82,12 +131,26 @@ void GameSettings::apply(qv::DesktopControls& desktop, bool focusPauseThisRun) c
     }
 }
 
-void GameSettings::saveAfterChange(const std::string& path) const {
+void GameSettings::saveAfterChange(const std::string& path) {
     GameSettings now = *this;
     now.fullscreen = qv::GraphicsManager::instance().isFullscreen();
     now.mute = qv::AudioDevice::isMuted();
+    // A file new, or written anew after what was there was moved aside,
+    // gets every setting.
+    qv::SettingsFile there(path);
+    std::string ignored;
+    const qv::SettingsFile::Reading reading = there.read(ignored);
+    const bool fresh = reading == qv::SettingsFile::Reading::Missing || reading == qv::SettingsFile::Reading::NotSettings;
     std::string error;
-    if (!now.save(path, error)) {
-        qv::LogManager::instance().write("Settings could not be saved: %s", error.c_str());
+    std::string note;
+    const bool saved = write(path, now, fresh ? nullptr : this, error, note);
+    qv::LogManager& log = qv::LogManager::instance();
+    if (!note.empty()) {
+        log.write("Settings: %s", note.c_str());
     }
+    if (!saved) {
+        log.write("Settings could not be saved: %s", error.c_str());
+        return;
+    }
+    *this = now;
 }

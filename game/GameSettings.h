@@ -17,6 +17,8 @@ struct GameSettings {
     bool mute = false;
     // The world stops while the window does not have the focus.
     bool focusPause = true;
+    // The master volume, 0 to 100 percent.
+    int volume = 100;
 
     // $XDG_CONFIG_HOME/ghost-of-tolvak/settings.ini, else under ~/.config
     // (an XDG_CONFIG_HOME that is not absolute counts as unset); "" when
@@ -27,17 +29,21 @@ struct GameSettings {
     // problem; one that cannot be read or understood gives the defaults too,
     // and problem is the single log line naming the file and the line.
     static GameSettings load(const std::string& path, std::string& problem);
-    // The whole file anew; false with the reason.
-    bool save(const std::string& path, std::string& error) const;
+    // Every setting into the file, each in its own line where the file has
+    // it; the file's other lines stay. False with the reason; note is a line
+    // for the log about a file moved aside, "" for none.
+    bool save(const std::string& path, std::string& error, std::string& note) const;
 
     // In force once the engine runs: the window, the sound, the focus pause
     // (off for this run alone when focusPauseThisRun is false). Each that
     // is not the default is logged.
     void apply(qv::DesktopControls& desktop, bool focusPauseThisRun) const;
-    // After the player switched the fullscreen or the sound: their state now
-    // with these settings' focus pause, not this run's, is saved; a failure
-    // is logged and the game goes on.
-    void saveAfterChange(const std::string& path) const;
+    // After the player switched the fullscreen or the sound: what changed
+    // since these settings were read or last saved is written, and only
+    // that, so the user's own values stay (all of them into a new file; the
+    // focus pause is never this run's). A failure is logged and the game
+    // goes on.
+    void saveAfterChange(const std::string& path);
 };
 
 #endif

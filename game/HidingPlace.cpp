@@ -9,6 +9,7 @@
 #include <quorvane/ResourceManager.h>
 #include <quorvane/Sprite.h>
 #include <quorvane/WorldManager.h>
+#include "game/KeyBindings.h"
 #include "game/Player.h"
 
 namespace {
@@ -29,7 +30,7 @@ int HidingPlace::handleEvent(const qv::Event& event) {
         return 0;
     }
     const auto& keyboard = static_cast<const qv::EventKeyboard&>(event);
-    if (keyboard.getKey() == qv::KeyCode::H &&
+    if (KeyBindings::inForce().means(PlayAction::Hide, keyboard) &&
         keyboard.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
         toggleHiding();
     }

@@ -1,6 +1,7 @@
 #include "game/PauseControl.h"
 
 #include <string>
+#include <vector>
 
 #include <quorvane/Color.h>
 #include <quorvane/EngineConstants.h>
@@ -11,6 +12,7 @@
 #include <quorvane/Justification.h>
 #include <quorvane/SolidMode.h>
 #include <quorvane/WorldManager.h>
+#include "game/KeyBindings.h"
 #include "game/Player.h"
 
 namespace {
@@ -24,18 +26,24 @@ constexpr int BOX_HEIGHT = 9;
 struct BoxLine {
     int row;  // below the box's top
     qv::Color color;
-    const char* text;
+    std::string text;
 };
 
-// Told by words and by the frame's shape; the colours only help.
-constexpr BoxLine BOX_LINES[] = {
-    {2, qv::Color::Yellow, "PAUSED"},
-    {4, qv::Color::White, "P or ESC: go on"},
-    {6, qv::Color::White, "Q: give up"},
-};
-
-bool isPauseKey(qv::KeyCode key) {
-    return key == qv::KeyCode::P || key == qv::KeyCode::Escape || key == qv::KeyCode::Pause;
+// Told by words and by the frame's shape; the colours only help. The keys
+// by their names on the player's keyboard: the first two pause keys (the
+// Pause key itself is a pad's Start more often than a key) and give up's.
+std::vector<BoxLine> boxLines() {
+    const KeyBindings& keys = KeyBindings::inForce();
+    const std::vector<BoundKey>& pause = keys.keysOf(PlayAction::Pause);
+    std::string goOn = pause.front().label();
+    if (pause.size() > 1) {
+        goOn += " or " + pause[1].label();
+    }
+    return {
+        {2, qv::Color::Yellow, "PAUSED"},
+        {4, qv::Color::White, goOn + ": go on"},
+        {6, qv::Color::White, keys.keysOf(PlayAction::GiveUp).front().label() + ": give up"},
+    };
 }
 
 }  // namespace
@@ -70,11 +78,13 @@ int PauseControl::handleEvent(const qv::Event& event) {
     if (keyboard.getKeyboardAction() != qv::KeyboardAction::KeyPressed) {
         return 0;
     }
-    if (isPauseKey(keyboard.getKey())) {
+    // In play a key that walks does nothing else; paused, nothing walks.
+    const KeyBindings& keys = KeyBindings::inForce();
+    if (game.isPaused() ? keys.bound(PlayAction::Pause, keyboard) : keys.means(PlayAction::Pause, keyboard)) {
         game.setPaused(!game.isPaused());
         return 1;
     }
-    if (keyboard.getKey() == qv::KeyCode::Q && game.isPaused()) {
+    if (game.isPaused() && keys.bound(PlayAction::GiveUp, keyboard)) {
         // The player does not hear it while paused: the give-up is done here.
         game.setPaused(false);
         Player::giveUp();
@@ -103,7 +113,7 @@ void PauseControl::draw() {
         }
     }
     const int middle = BOX_LEFT + BOX_WIDTH / 2;
-    for (const BoxLine& line : BOX_LINES) {
+    for (const BoxLine& line : boxLines()) {
         graphics.drawString(qv::Justification::Center, line.color, at(middle, BOX_TOP + line.row), line.text);
     }
 }

@@ -16,6 +16,7 @@
 #include "game/BatteryView.h"
 #include "game/CurrentRoomView.h"
 #include "game/Key.h"
+#include "game/KeyBindings.h"
 #include "game/KeyView.h"
 #include "game/ScreenFlow.h"
 
@@ -100,41 +101,30 @@ int Player::handleEvent(const qv::Event& event) {
 }
 
 void Player::keyboard(const qv::EventKeyboard& event) {
-    const qv::KeyCode key = event.getKey();
+    const KeyBindings& keys = KeyBindings::inForce();
     const qv::KeyboardAction action = event.getKeyboardAction();
     qv::Vec2 d = getDirection();
+    const auto walk = [this, &d](const char* sprite) {
+        setDirection(d);
+        setSpeed(WALK_SPEED);
+        qv::showSprite(*this, sprite);
+    };
 
     if (action == qv::KeyboardAction::KeyPressed) {
-        switch (key) {
-            case qv::KeyCode::Q:
-                giveUp();
-                break;
-            case qv::KeyCode::W:
-                d.y -= VERTICAL_STEP;
-                setDirection(d);
-                setSpeed(WALK_SPEED);
-                qv::showSprite(*this, "player_back");
-                break;
-            case qv::KeyCode::S:
-                d.y += VERTICAL_STEP;
-                setDirection(d);
-                setSpeed(WALK_SPEED);
-                qv::showSprite(*this, "player");
-                break;
-            case qv::KeyCode::A:
-                d.x -= HORIZONTAL_STEP;
-                setDirection(d);
-                setSpeed(WALK_SPEED);
-                qv::showSprite(*this, "player_left");
-                break;
-            case qv::KeyCode::D:
-                d.x += HORIZONTAL_STEP;
-                setDirection(d);
-                setSpeed(WALK_SPEED);
-                qv::showSprite(*this, "player_right");
-                break;
-            default:
-                break;
+        if (keys.means(PlayAction::GiveUp, event)) {
+            giveUp();
+        } else if (keys.means(PlayAction::WalkUp, event)) {
+            d.y -= VERTICAL_STEP;
+            walk("player_back");
+        } else if (keys.means(PlayAction::WalkDown, event)) {
+            d.y += VERTICAL_STEP;
+            walk("player");
+        } else if (keys.means(PlayAction::WalkLeft, event)) {
+            d.x -= HORIZONTAL_STEP;
+            walk("player_left");
+        } else if (keys.means(PlayAction::WalkRight, event)) {
+            d.x += HORIZONTAL_STEP;
+            walk("player_right");
         }
     }
 
@@ -143,28 +133,27 @@ void Player::keyboard(const qv::EventKeyboard& event) {
         // starts it again in the same input pass.
         setSpeed(0.0f);
         // A release undoes only a contribution still pointing its way.
-        if (key == qv::KeyCode::W && d.y < 0.0f) {
+        if (keys.means(PlayAction::WalkUp, event) && d.y < 0.0f) {
             d.y += VERTICAL_STEP;
-        } else if (key == qv::KeyCode::S && d.y > 0.0f) {
+        } else if (keys.means(PlayAction::WalkDown, event) && d.y > 0.0f) {
             d.y -= VERTICAL_STEP;
-        } else if (key == qv::KeyCode::A && d.x < 0.0f) {
+        } else if (keys.means(PlayAction::WalkLeft, event) && d.x < 0.0f) {
             d.x += HORIZONTAL_STEP;
-        } else if (key == qv::KeyCode::D && d.x > 0.0f) {
+        } else if (keys.means(PlayAction::WalkRight, event) && d.x > 0.0f) {
             d.x -= HORIZONTAL_STEP;
         }
         setDirection(d);
     }
 
-    if (action == qv::KeyboardAction::KeyDown &&
-        (key == qv::KeyCode::W || key == qv::KeyCode::S || key == qv::KeyCode::A || key == qv::KeyCode::D)) {
+    if (action == qv::KeyboardAction::KeyDown && keys.walks(event)) {
         setSpeed(WALK_SPEED);
     }
 
-    if (key == qv::KeyCode::Space && action == qv::KeyboardAction::KeyPressed) {
+    if (action == qv::KeyboardAction::KeyPressed && keys.means(PlayAction::Take, event)) {
         pickUpKeys();
     }
 
-    if (key == qv::KeyCode::K && action == qv::KeyboardAction::KeyPressed) {
+    if (action == qv::KeyboardAction::KeyPressed && keys.means(PlayAction::SwitchKey, event)) {
         currentKey = currentKey < keyCount - 1 ? currentKey + 1 : 0;
     }
 }

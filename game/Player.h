@@ -14,8 +14,9 @@ class BatteryView;
 class CurrentRoomView;
 class KeyView;
 
-// The one the user steers: walks with W, A, S, D, picks up keys with SPACE,
-// cycles them with K and gives up with Q. Holds the state the other play
+// The one the user steers: walks with the keys where a US keyboard has W, A,
+// S, D and with the arrows, picks up keys with SPACE, cycles them with K and
+// gives up with Q (KeyBindings: where Q walks, it walks). Holds the state the other play
 // objects read: the keys, the current key and whether it is haunted.
 class Player : public qv::Object {
 public:

@@ -2,28 +2,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <quorvane/DesktopControls.h>
 #include <quorvane/EngineConstants.h>
 #include <quorvane/GameManager.h>
-#include <quorvane/GamepadInput.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/Display.h>
 #include <quorvane/UnpacedClock.h>
 #include <quorvane/InputRecording.h>
-#include <quorvane/RecordingInputSource.h>
-#include <quorvane/ReplayInputSource.h>
-#include <quorvane/WindowInputSource.h>
+#include <quorvane/InputStack.h>
+#include <quorvane/StopSignals.h>
 #include "game/CommandLine.h"
 #include "game/GameFolders.h"
 #include "game/GamepadLayout.h"
 #include "game/GameSettings.h"
+#include "game/KeyBindings.h"
 #include "game/ResourceCatalogue.h"
 #include "game/ScreenFlow.h"
 #include "game/EndingScreen.h"
@@ -74,6 +75,24 @@ std::string fontLookedFor(const GameFolders& folders, const GameFolders::Situati
            GameFolders::installedDataFolder() + ", or from the folder QV_DATA_DIR names)";
 }
 
+// Said on stderr and in the log alike.
+void tell(const std::string& message) {
+    std::fprintf(stderr, "ghost-of-tolvak: %s\n", message.c_str());
+    qv::LogManager::instance().write("%s", message.c_str());
+}
+
+// What the replay of a recording without its end line says, at its start.
+std::string cutShortNote(const std::string& file, const qv::InputRecording& recording) {
+    return "the recording " + file + " stops before its end line (cut short?): its " +
+           std::to_string(recording.frameCount()) + " frames are replayed";
+}
+
+// The last words for a lost display read this run's command line: they go
+// with it.
+struct DisplayLostWords {
+    ~DisplayLostWords() { qv::platform::onDisplayLost(nullptr); }
+};
+
 // The usage on stderr for a command line that cannot be run.
 int refuseArguments(const std::string& why, const std::string& logFile, const std::string& settingsFile) {
     std::fprintf(stderr, "ghost-of-tolvak: %s\n\n%s", why.c_str(), usageText(logFile, settingsFile).c_str());
@@ -94,6 +113,9 @@ int runProgram(const std::vector<std::string>& arguments) {
     const GameFolders::Situation situation = GameFolders::current();
     const GameFolders folders = GameFolders::choose(situation);
     const std::string settingsFile = GameSettings::filePath(situation);
+    // The keys in force, --help's too; what is wrong with them is logged once the log runs.
+    std::vector<std::string> keyProblems;
+    KeyBindings::setInForce(KeyBindings::load(settingsFile, keyProblems));
     switch (command.request) {
         case CommandLine::Request::Help:
             std::fputs(usageText(folders.logForMessages(situation), settingsFile).c_str(), stdout);
@@ -109,11 +131,16 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // A recording that cannot be played is refused before anything opens.
     qv::InputRecording replay;
+    bool replayCut = false;
     if (!command.replayFile.empty()) {
         std::string error;
         if (!replay.load(command.replayFile, error)) {
             std::fprintf(stderr, "ghost-of-tolvak: cannot replay %s\n", error.c_str());
             return 1;
+        }
+        replayCut = replay.cutShort();
+        if (replayCut) {
+            std::fprintf(stderr, "ghost-of-tolvak: %s\n", cutShortNote(command.replayFile, replay).c_str());
         }
     }
 
@@ -136,23 +163,37 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     // Read before the window opens, in force once the engine runs.
     std::string settingsProblem;
-    const GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
+    GameSettings settings = GameSettings::load(settingsFile, settingsProblem);
 
-    // The window's input, a pad's turned into keys, the desktop's own keys
-    // taken out, then recorded or replaced by a recording: a recording holds
-    // the keys the pad gave, and neither holds F11, F12 or M.
-    qv::WindowInputSource window;
-    qv::GamepadInput gamepad(window, gamepadBindings(), GAMEPAD_DEAD_ZONE);
-    qv::DesktopControls desktop(gamepad);
+    // The engine's input stack, with the game's pad and screenshot name: a
+    // recording holds the keys the pad gave, and neither F11, F12 nor M.
+    qv::InputStack& input = game.input();
+    input.gamepad().setBindings(gamepadBindings(), GAMEPAD_DEAD_ZONE);
+    qv::DesktopControls& desktop = input.desktop();
     qv::DesktopControls::setScreenshotPrefix("ghost-of-tolvak");
-    qv::RecordingInputSource recorder(desktop);
+    // From here on a signal to end is a close of the window.
+    qv::StopSignals::install();
+    qv::RecordingInputSource& recorder = input.recorder();
     if (!command.recordFile.empty()) {
         std::string error;
-        if (!recorder.open(command.recordFile, error)) {
+        // Neither the log nor the recording could be read if one wrote over the other.
+        if (!recorder.open(command.recordFile, error, log.getFileName())) {
+            // Said before the log starts: a mistyped path must not cost the last game's log.
             std::fprintf(stderr, "ghost-of-tolvak: cannot record to %s\n", error.c_str());
             return 1;
         }
+        recorder.setFailureListener([](const std::string& failure) { tell(failure + "; the game goes on"); });
     }
+    // A display server gone takes the window with it; what was recorded is
+    // kept with its end line, as far as the game went.
+    const DisplayLostWords forgetLastWords;
+    qv::platform::onDisplayLost([&recorder, &command, &game] {
+        tell("the connection to the display was lost");
+        if (!command.recordFile.empty()) {
+            std::string error;
+            recorder.finish(game.getFrameCount() + 1, error);
+        }
+    });
 
     if (game.start() != 0) {
         // The graphics manager has logged the details.
@@ -175,34 +216,47 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
 
     log.setFlushEachLine(true);
+    if (log.isStarted() && log.getOpenedFileName() != log.getFileName()) {
+        tell(log.getFileName() + " is the log of another game running now; this game's log is " +
+             log.getOpenedFileName());
+    }
+    if (replayCut) {
+        log.write("%s", cutShortNote(command.replayFile, replay).c_str());
+    }
     if (!settingsProblem.empty()) {
         log.write("%s", settingsProblem.c_str());
     }
     settings.apply(desktop, !command.noFocusPause);
+    KeyBindings::inForce().applyTo(desktop);
+    for (const std::string& problem : keyProblems) {
+        log.write("%s", problem.c_str());
+    }
     desktop.setChangeListener([&settings, &settingsFile] { settings.saveAfterChange(settingsFile); });
     setUpGame(folders.data);
-    int status = 0;
+    // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
+    // frames back to back, for tests that compare what it did.
+    qv::platform::UnpacedClock unpaced;
     if (!command.replayFile.empty()) {
-        qv::ReplayInputSource player(desktop, replay);
-        // A replay is the same game at any pace: QV_REPLAY_UNPACED=1 runs its
-        // frames back to back, for tests that compare what it did.
-        qv::platform::UnpacedClock unpaced;
+        input.replay(std::move(replay));
         const char* unpacedSetting = std::getenv("QV_REPLAY_UNPACED");
         if (unpacedSetting != nullptr && std::string(unpacedSetting) == "1") {
             game.setClock(&unpaced);
         }
-        game.run(player);
-        game.setClock(nullptr);
-    } else if (!command.recordFile.empty()) {
-        game.run(recorder);
-        std::string error;
-        if (!recorder.finish(game.getFrameCount(), error)) {
-            std::fprintf(stderr, "ghost-of-tolvak: %s\n", error.c_str());
-            log.write("%s", error.c_str());
-            status = 1;
-        }
-    } else {
-        game.run(desktop);
+    }
+    game.run();
+    game.setClock(nullptr);
+    int status = 0;
+    std::string error;
+    // A failure has been told as it happened.
+    if (!command.recordFile.empty() && !recorder.finish(game.getFrameCount(), error)) {
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (replayCut) {
+        status = EXIT_RECORDING_INCOMPLETE;
+    }
+    if (const int signal = qv::StopSignals::caught()) {
+        log.write("Ended by signal %d (%s)", signal, strsignal(signal));
+        status = 128 + signal;
     }
     game.stop();
     return status;

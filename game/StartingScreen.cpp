@@ -1,6 +1,8 @@
 #include "game/StartingScreen.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <quorvane/Color.h>
 #include <quorvane/EngineConstants.h>
@@ -12,6 +14,7 @@
 #include <quorvane/Sprite.h>
 #include <quorvane/Vec2.h>
 #include <quorvane/WorldManager.h>
+#include "game/KeyBindings.h"
 #include "game/StoryScreen.h"
 
 namespace {
@@ -35,25 +38,38 @@ constexpr float MENU_X = 27.0f;
 struct TextLine {
     int row;
     Color colour;
-    const char* text;
+    std::string text;
 };
 
-// The leading blanks line the follow-on lines up under their item.
-constexpr TextLine INSTRUCTIONS[] = {
-    {12, Color::White, "Your goal: Collect the keys to escape"},
-    {13, Color::White, "1. WASD Movement"},
-    {14, Color::Magenta, "2. Hold C: Charge your phone. Charging stations are magenta"},
-    {15, Color::White, "3. SPACE: Pick up a key or attempt to unlock a red door."},
-    {16, Color::White, "   Unlocked doors will turn green"},
-    {17, Color::Yellow, "4. H: Hide. Hiding places are yellow."},
-    {18, Color::Yellow, "   When you're hiding, the ghost cannot find you"},
-    {19, Color::White, "5. K: Cycle through your keys"},
-    {20, Color::White, "6. Q: Return to Main Menu"},
-    {23, Color::White, "   I: Turn off instructions"},
-    {24, Color::White, "   ENTER to start game"},
-};
+// The leading blanks line the follow-on lines up under their item. The
+// play keys by their names on the player's keyboard, read anew each frame:
+// the layout may change while the screen is up.
+std::vector<TextLine> instructions() {
+    const KeyBindings& keys = KeyBindings::inForce();
+    const auto first = [&keys](PlayAction action) { return keys.keysOf(action).front().label(); };
+    // Off a US keyboard's W A S D the arrows are named too.
+    const std::string walking = keys.walksAsOnAUsKeyboard() ? "WASD Movement"
+                                                            : keys.walkingLabels("") + " or arrow keys: Movement";
+    // Where give up's key walks in play (Q on French AZERTY), it gives up from the pause box.
+    const BoundKey giveUp = keys.keysOf(PlayAction::GiveUp).front();
+    const std::string returning =
+        (keys.walksInPlay(giveUp) ? first(PlayAction::Pause) + " then " : std::string()) + giveUp.label();
+    return {
+        {12, Color::White, "Your goal: Collect the keys to escape"},
+        {13, Color::White, "1. " + walking},
+        {14, Color::Magenta, "2. Hold " + first(PlayAction::Charge) + ": Charge your phone. Charging stations are magenta"},
+        {15, Color::White, "3. " + first(PlayAction::Take) + ": Pick up a key or attempt to unlock a red door."},
+        {16, Color::White, "   Unlocked doors will turn green"},
+        {17, Color::Yellow, "4. " + first(PlayAction::Hide) + ": Hide. Hiding places are yellow."},
+        {18, Color::Yellow, "   When you're hiding, the ghost cannot find you"},
+        {19, Color::White, "5. " + first(PlayAction::SwitchKey) + ": Cycle through your keys"},
+        {20, Color::White, "6. " + returning + ": Return to Main Menu"},
+        {23, Color::White, "   I: Turn off instructions"},
+        {24, Color::White, "   ENTER to start game"},
+    };
+}
 
-constexpr TextLine MENU[] = {
+const TextLine MENU[] = {
     {15, Color::White, "Press I to see instructions"},
     {16, Color::White, "Press ENTER to start game"},
     {17, Color::White, "Press Q to quit"},
@@ -150,7 +166,7 @@ void StartingScreen::draw() {
 
 void StartingScreen::drawMenu() const {
     if (instructionsShown) {
-        drawLines(INSTRUCTIONS_X, INSTRUCTIONS);
+        drawLines(INSTRUCTIONS_X, instructions());
     } else {
         drawLines(MENU_X, MENU);
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <SFML/Audio/Listener.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -47,6 +48,7 @@ struct Status {
     platform::Clock* clock = nullptr;
     State state = State::Unknown;
     bool muted = false;
+    float volume = 100.0f;
     bool polled = false;
     long long lastPollMs = 0;
 };
@@ -96,7 +98,7 @@ void say(const char* message) {
     LogManager::instance().write("%s", message);
 }
 
-void applyVolume() { sf::Listener::setGlobalVolume(status().muted ? 0.0f : 100.0f); }
+void applyVolume() { sf::Listener::setGlobalVolume(status().muted ? 0.0f : status().volume); }
 
 }  // namespace
 
@@ -113,7 +115,7 @@ bool AudioDevice::probe() {
     if (opened) {
         std::fputs(explained.c_str(), stderr);
         now.state = State::Present;
-        if (now.muted) {
+        if (now.muted || now.volume != 100.0f) {
             applyVolume();
         }
         return true;
@@ -140,6 +142,16 @@ void AudioDevice::setMuted(bool muted) {
 
 bool AudioDevice::isMuted() { return status().muted; }
 
+void AudioDevice::setMasterVolume(float percent) {
+    // Written so that NaN goes to 0, as not a number of any loudness.
+    status().volume = percent > 0.0f ? std::min(percent, 100.0f) : 0.0f;
+    if (status().state == State::Present) {
+        applyVolume();
+    }
+}
+
+float AudioDevice::getMasterVolume() { return status().volume; }
+
 void AudioDevice::poll() {
     Status& now = status();
     if (now.state != State::Present) {
@@ -161,6 +173,7 @@ void AudioDevice::poll() {
 }
 
 void AudioDevice::useChecks(const Checks* checks, platform::Clock* newClock) {
+    status().volume = 100.0f;
     setMuted(false);
     Status& now = status();
     now = Status{};

@@ -36,6 +36,12 @@ public:
     static void setMuted(bool muted);
     /// True while the player has muted the sound.
     static bool isMuted();
+    /// The master volume, in percent of each sound's and music's own: 0 to
+    /// 100 (beyond is clamped), 100 at start. It holds with or without a
+    /// device, and under the mute: unmuted, the sound comes back at it.
+    static void setMasterVolume(float percent);
+    /// The master volume in percent.
+    static float getMasterVolume();
 
     /// Cheap enough for every frame: asks at most once a POLL_INTERVAL_MS
     /// whether the device is still there. One that is gone is said once, as
@@ -44,7 +50,8 @@ public:
     static void poll();
 
     /// Tests: their own checks and clock (null: OpenAL's, the system's).
-    /// Forgets the device and unmutes, as at program start.
+    /// Forgets the device, unmutes and sets the volume to 100, as at program
+    /// start.
     static void useChecks(const Checks* checks, platform::Clock* clock = nullptr);
 };
 

@@ -4,8 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -26,6 +28,9 @@ namespace qv {
 /// The focus loss itself reaches the game (as qv::EventFocus) only while the
 /// focus pause is on, so that a game can pause its world then; a recording
 /// holds it only in that case and replays the same whatever the setting.
+/// The focus coming back is passed on only after a loss that was. Every
+/// loss counts: the input stack merges the window's changes of a pass
+/// below (a loss regained in the same pass is none).
 class DesktopControls : public FilteringInputSource {
 public:
     /// Takes the desktop keys out of what inner gives.
@@ -40,6 +45,11 @@ public:
     void setScreenshotKey(bool on) { screenshotKey = on; }    ///< F12
     void setMuteKey(bool on) { muteKey = on; }                ///< M
     ///@}
+    /// Other keys for the three switches, each list in place of F11, F12
+    /// and M (Alt+Enter stays the fullscreen's); an empty list keeps the
+    /// switch's own.
+    void bindKeys(std::vector<sf::Keyboard::Key> fullscreen, std::vector<sf::Keyboard::Key> screenshot,
+                  std::vector<sf::Keyboard::Key> mute);
 
     /// Whether a focus loss is passed on to the game; on until set.
     ///@{
@@ -57,10 +67,9 @@ public:
     ///@}
 
 protected:
-    /// True when the event was a desktop key's or a focus loss, and is not
+    /// True when the event was a desktop key's or a focus change, and is not
     /// for the game as it came.
     bool take(const sf::Event& event) override;
-    void drained() override;
 
 private:
     // A key the controls keep for themselves, as they are set.
@@ -73,8 +82,8 @@ private:
     void changed();
     static void requestScreenshot();
 
-    // Keys the game saw pressed and not yet released.
-    std::set<sf::Keyboard::Key> down;
+    // Keys the game saw pressed and not yet released, and where they sit.
+    std::map<sf::Keyboard::Key, KeyCode> down;
     // Keys held past a switch (or Enter of Alt+Enter): not held for the game
     // until pressed again.
     std::set<sf::Keyboard::Key> hidden;
@@ -82,8 +91,11 @@ private:
     bool fullscreenKeys = true;
     bool screenshotKey = true;
     bool muteKey = true;
-    // A focus loss seen in this pass and not yet told.
-    bool focusLost = false;
+    std::vector<sf::Keyboard::Key> fullscreenList{sf::Keyboard::F11};
+    std::vector<sf::Keyboard::Key> screenshotList{sf::Keyboard::F12};
+    std::vector<sf::Keyboard::Key> muteList{sf::Keyboard::M};
+    // The last loss was kept from the game: so is its end.
+    bool lossUntold = false;
     std::function<void()> changeListener;
 };
 

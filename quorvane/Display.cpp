@@ -3,12 +3,29 @@
 // Kept apart: Xlib's macros clash with SFML's names.
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 namespace qv {
 namespace platform {
 
 namespace {
+
+std::function<void()>& displayLostWords() {
+    static std::function<void()> words;
+    return words;
+}
+
+// Xlib ends the program itself when this returns; it must not.
+int displayLost(::Display*) {
+    static bool saying = false;
+    if (!saying && displayLostWords()) {
+        saying = true;
+        displayLostWords()();
+    }
+    _exit(1);
+}
 
 struct CloseDisplay {
     void operator()(::Display* display) const { XCloseDisplay(display); }
@@ -25,6 +42,11 @@ bool displayAvailable() {
         probe.reset(XOpenDisplay(nullptr));
     }
     return probe != nullptr;
+}
+
+void onDisplayLost(std::function<void()> lastWords) {
+    displayLostWords() = std::move(lastWords);
+    XSetIOErrorHandler(displayLost);
 }
 
 }  // namespace platform

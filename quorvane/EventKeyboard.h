@@ -10,8 +10,10 @@ namespace qv {
 class EventKeyboard : public Event {
 public:
     EventKeyboard();
-    /// That key doing that.
+    /// That key doing that, at the place where a US keyboard has it.
     EventKeyboard(KeyCode key, KeyboardAction action);
+    /// That key doing that, at that place.
+    EventKeyboard(KeyCode key, KeyboardAction action, KeyCode position);
 
     /// The key and what it did.
     ///@{
@@ -20,10 +22,18 @@ public:
     KeyboardAction getKeyboardAction() const { return keyboardAction; }
     void setKeyboardAction(KeyboardAction action) { keyboardAction = action; }
     ///@}
+    /// Where the key sits, whatever the layout makes it give: the code of
+    /// the key a US PC keyboard has at that place (W for the key a French
+    /// AZERTY labels Z); UndefinedKey when the place is not known.
+    ///@{
+    KeyCode getKeyPosition() const { return position; }
+    void setKeyPosition(KeyCode place) { position = place; }
+    ///@}
 
 private:
     KeyCode key = KeyCode::UndefinedKey;
     KeyboardAction keyboardAction = KeyboardAction::UndefinedKeyboardAction;
+    KeyCode position = KeyCode::UndefinedKey;
 };
 
 }  // namespace qv

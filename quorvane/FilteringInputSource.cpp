@@ -4,10 +4,20 @@ namespace qv {
 
 FilteringInputSource::FilteringInputSource(InputSource& source) : inner(source) {}
 
+void FilteringInputSource::give(const sf::Event& event) {
+    give(event, InputSource::positionOf(event));
+}
+
+KeyCode FilteringInputSource::positionOf(const sf::Event& given) {
+    return lastMadeUp ? lastPosition : inner.positionOf(given);
+}
+
 bool FilteringInputSource::pollEvent(sf::Event& event) {
     for (;;) {
-        if (!madeUp.empty()) {
-            event = madeUp.front();
+        lastMadeUp = !madeUp.empty();
+        if (lastMadeUp) {
+            event = madeUp.front().first;
+            lastPosition = madeUp.front().second;
             madeUp.pop_front();
             return true;
         }

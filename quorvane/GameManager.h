@@ -1,11 +1,14 @@
 #ifndef QV_GAME_MANAGER_H
 #define QV_GAME_MANAGER_H
 
+#include <memory>
+
 #include <quorvane/Manager.h>
 
 namespace qv {
 
 class InputSource;
+class InputStack;
 namespace platform {
 class Clock;
 }
@@ -17,14 +20,19 @@ public:
     static GameManager& instance();
     ~GameManager() override;
 
-    /// Starts the other managers, the log first; -1 when the graphics manager could not start.
+    /// Starts the log, then the world, graphics (the window and the font),
+    /// input, the sound device and resources; sizes the world's boundary and
+    /// view to the grid. -1, with the reason in the log and on stderr, when
+    /// there is no display, the font cannot be loaded or the window does not
+    /// open: nothing is drawn and run() returns at once.
     int start() override;
     /// Stops the other managers and ends the game.
     void stop() override;
 
-    /// Frames until gameOver is set; each frame is padded to frameTime.
-    /// Without a source the input is the window's, through the desktop
-    /// controls (fullscreen, screenshot, mute).
+    /// Frames until gameOver is set, or a signal StopSignals catches ends
+    /// the game after its frame; each frame is padded to frameTime.
+    /// Without a source the input is the top of input(): the window, the
+    /// pads, the desktop controls, a recording.
     ///@{
     void run();
     void run(InputSource& source);
@@ -57,6 +65,11 @@ public:
     /// The clock the loop paces itself by; null restores the system clock.
     void setClock(platform::Clock* clock);
 
+    /// The engine's one input stack over the window, made at first use and
+    /// dropped by stop(): a game sets its pad's bindings and the desktop
+    /// controls there.
+    InputStack& input();
+
 private:
     GameManager();
 
@@ -66,6 +79,7 @@ private:
     int frameCount = 0;
     bool paused = false;
     platform::Clock* clock;
+    std::unique_ptr<InputStack> inputStack;
 };
 
 }  // namespace qv

@@ -19,12 +19,26 @@ GamepadControl GamepadControl::axisPositive(sf::Joystick::Axis axis) {
 GamepadInput::GamepadInput(InputSource& source, std::vector<GamepadBinding> table, float zone)
     : FilteringInputSource(source), bindings(std::move(table)), deadZone(zone) {}
 
+void GamepadInput::setBindings(std::vector<GamepadBinding> table, float zone) {
+    bindings = std::move(table);
+    deadZone = zone;
+    down.clear();
+}
+
 bool GamepadInput::isKeyPressed(sf::Keyboard::Key key) {
     if (inner.isKeyPressed(key)) {
         return true;
     }
     const KeyCode code = InputManager::toKeyCode(key);
     return code != KeyCode::UndefinedKey && givenByPads(code);
+}
+
+KeyCode GamepadInput::heldPositionOf(sf::Keyboard::Key key) {
+    const KeyCode code = InputManager::toKeyCode(key);
+    if (code != KeyCode::UndefinedKey && givenByPads(code)) {
+        return code;
+    }
+    return inner.heldPositionOf(key);
 }
 
 bool GamepadInput::take(const sf::Event& event) {

@@ -61,9 +61,16 @@ struct GamepadBinding {
 class GamepadInput : public FilteringInputSource {
 public:
     /// An axis counts as pushed beyond deadZone (of SFML's -100 to 100).
-    GamepadInput(InputSource& inner, std::vector<GamepadBinding> bindings, float deadZone);
+    /// With no bindings the pads give nothing.
+    GamepadInput(InputSource& inner, std::vector<GamepadBinding> bindings = {}, float deadZone = 50.0f);
+
+    /// The game's table, before the first pass: what the pads hold now is
+    /// let go of silently.
+    void setBindings(std::vector<GamepadBinding> table, float zone);
 
     bool isKeyPressed(sf::Keyboard::Key key) override;
+    /// A key a pad gives sits where a US keyboard has it.
+    KeyCode heldPositionOf(sf::Keyboard::Key key) override;
 
 protected:
     /// True when the event was the pads' or a focus loss, and is not passed on as it came.
@@ -82,8 +89,8 @@ private:
     // A key event for each key of the control nothing else gives now.
     void announce(const GamepadControl& control, sf::Event::EventType type);
 
-    const std::vector<GamepadBinding> bindings;
-    const float deadZone;
+    std::vector<GamepadBinding> bindings;
+    float deadZone;
     // Bound controls down on each pad: true while they give their keys,
     // false when held past a focus loss or pressed out of focus.
     std::map<PadControl, bool> down;

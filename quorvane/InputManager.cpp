@@ -33,8 +33,8 @@ const sf::Keyboard::Key SFML_KEYS[KEY_CODE_COUNT] = {
     sf::Keyboard::Num9,     sf::Keyboard::Num0,
 };
 
-void broadcastKey(InputManager& manager, KeyCode key, KeyboardAction action) {
-    const EventKeyboard event(key, action);
+void broadcastKey(InputManager& manager, KeyCode key, KeyboardAction action, KeyCode position) {
+    const EventKeyboard event(key, action, position);
     manager.broadcast(event);
 }
 
@@ -92,10 +92,10 @@ void InputManager::pollInput(InputSource& source) {
     while (source.pollEvent(event)) {
         switch (event.type) {
             case sf::Event::KeyPressed:
-                broadcastKey(*this, toKeyCode(event.key.code), KeyboardAction::KeyPressed);
+                broadcastKey(*this, toKeyCode(event.key.code), KeyboardAction::KeyPressed, source.positionOf(event));
                 break;
             case sf::Event::KeyReleased:
-                broadcastKey(*this, toKeyCode(event.key.code), KeyboardAction::KeyReleased);
+                broadcastKey(*this, toKeyCode(event.key.code), KeyboardAction::KeyReleased, source.positionOf(event));
                 break;
             case sf::Event::MouseMoved:
                 // The moved event carries no button.
@@ -127,7 +127,8 @@ void InputManager::pollInput(InputSource& source) {
 
     for (int code = 0; code < KEY_CODE_COUNT; ++code) {
         if (source.isKeyPressed(SFML_KEYS[code])) {
-            broadcastKey(*this, static_cast<KeyCode>(code), KeyboardAction::KeyDown);
+            broadcastKey(*this, static_cast<KeyCode>(code), KeyboardAction::KeyDown,
+                         source.heldPositionOf(SFML_KEYS[code]));
         }
     }
 

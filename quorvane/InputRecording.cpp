@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +56,8 @@ bool readFrame(const std::string& word, int& frame) {
     return true;
 }
 
+constexpr std::size_t MAX_QUOTED = 40;
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> result;
@@ -67,10 +70,35 @@ std::vector<std::string> words(const std::string& line) {
 
 }  // namespace
 
+std::string quotedForMessage(const std::string& piece) {
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < piece.size() && i < MAX_QUOTED; ++i) {
+        const unsigned char c = static_cast<unsigned char>(piece[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\' || c == '"') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            quoted += escaped;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    quoted += '"';
+    if (piece.size() > MAX_QUOTED) {
+        quoted += "...";
+    }
+    return quoted;
+}
+
 std::string InputRecording::lineFor(const RecordedInput& input) {
-    const char* key = input.isWindows() ? "window" : keyName(input.key);
-    return std::to_string(input.frame) + " " + (key != nullptr ? key : "UndefinedKey") + " " +
-           actionName(input.action);
+    const auto name = [](KeyCode code) {
+        const char* known = keyName(code);
+        return std::string(known != nullptr ? known : "UndefinedKey");
+    };
+    std::string key = input.isWindows() ? "window" : name(input.key);
+    if (!input.isWindows() && input.place() != input.key) {
+        key += "@" + name(input.place());
+    }
+    return std::to_string(input.frame) + " " + key + " " + actionName(input.action);
 }
 
 void InputRecording::write(std::ostream& out) const {
@@ -84,19 +112,28 @@ void InputRecording::write(std::ostream& out) const {
 bool InputRecording::read(std::istream& in, std::string& error) {
     list.clear();
     frames = 0;
+    cut = false;
     std::vector<RecordedInput> read;
     std::set<int> held;
     bool headerSeen = false;
     bool ended = false;
     int lineNumber = 0;
     int lastFrame = 0;
+    int endCount = 0;
     std::string line;
     const auto refuse = [&](const std::string& why) {
         error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
     };
+    const auto tooLong = [](const std::string& frame) {
+        return "frame " + frame + " is past the longest recording (" + std::to_string(MAX_FRAMES) +
+               " frames, a day of play)";
+    };
     while (std::getline(in, line)) {
         ++lineNumber;
+        // The last line without its newline, when no end line came: where
+        // the writing stopped, perhaps in the middle of a line.
+        const bool mayBeCut = in.eof() && headerSeen && !ended;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -104,6 +141,13 @@ bool InputRecording::read(std::istream& in, std::string& error) {
         if (parts.empty() || parts[0][0] == '#') {
             continue;
         }
+        const std::string quotedLine = quotedForMessage(line);
+        std::string problem;
+        RecordedInput input;
+        // "Z@W": the key Z at the place of a US keyboard's W.
+        const std::size_t at = parts.size() == 3 ? parts[1].find('@') : std::string::npos;
+        const std::string keyPart = parts.size() == 3 ? parts[1].substr(0, at) : std::string();
+        KeyCode place = KeyCode::UndefinedKey;
         if (!headerSeen) {
             if (line != HEADER) {
                 return refuse(std::string("not a recording (the first line should be \"") + HEADER + "\")");
@@ -112,76 +156,81 @@ bool InputRecording::read(std::istream& in, std::string& error) {
             continue;
         }
         if (ended) {
-            return refuse("\"" + line + "\" after the end line");
+            return refuse(quotedLine + " after the end line");
         }
         if (parts[0] == "end") {
-            int count = 0;
-            if (parts.size() != 2 || !readFrame(parts[1], count)) {
-                return refuse("the end line should be \"end <frames>\"");
+            if (parts.size() != 2 || !readFrame(parts[1], endCount)) {
+                problem = "the end line should be \"end <frames>\"";
+            } else if (endCount > MAX_FRAMES) {
+                problem = tooLong(parts[1]);
+            } else if (!read.empty() && endCount <= lastFrame) {
+                problem = "the recording ends at frame " + parts[1] + ", before its last input (frame " +
+                          std::to_string(lastFrame) + ")";
+            } else {
+                ended = true;
+                continue;
             }
-            if (!read.empty() && count <= lastFrame) {
-                return refuse("the recording ends at frame " + parts[1] + ", before its last input (frame " +
-                              std::to_string(lastFrame) + ")");
-            }
-            frames = count;
-            ended = true;
-            continue;
-        }
-        RecordedInput input;
-        if (parts.size() != 3) {
-            return refuse("\"" + line + "\" is not \"<frame> <key> <action>\"");
-        }
-        if (!readFrame(parts[0], input.frame)) {
-            return refuse("\"" + parts[0] + "\" is not a frame number");
-        }
-        if (input.frame < lastFrame) {
-            return refuse("frame " + parts[0] + " comes after frame " + std::to_string(lastFrame));
-        }
-        if (parts[1] == "window") {
-            bool known = false;
+        } else if (parts.size() != 3) {
+            problem = quotedLine + " is not \"<frame> <key> <action>\"";
+        } else if (!readFrame(parts[0], input.frame)) {
+            problem = quotedForMessage(parts[0]) + " is not a frame number";
+        } else if (input.frame >= MAX_FRAMES) {
+            problem = tooLong(parts[0]);
+        } else if (input.frame < lastFrame) {
+            problem = "frame " + parts[0] + " comes after frame " + std::to_string(lastFrame);
+        } else if (parts[1] == "window") {
+            problem = "the window can only be \"closed\", \"focus-lost\" or \"focus-gained\", not " +
+                      quotedForMessage(parts[2]);
             for (const RecordedInput::Action candidate : {RecordedInput::Action::Closed, RecordedInput::Action::FocusLost,
                                                           RecordedInput::Action::FocusGained}) {
                 if (parts[2] == actionName(candidate)) {
                     input.action = candidate;
-                    known = true;
+                    problem.clear();
                 }
             }
-            if (!known) {
-                return refuse("the window can only be \"closed\", \"focus-lost\" or \"focus-gained\", not \"" +
-                              parts[2] + "\"");
-            }
+        } else if (!keyFromName(keyPart, input.key)) {
+            problem = "unknown key " + quotedForMessage(keyPart);
+        } else if (at != std::string::npos && !keyFromName(parts[1].substr(at + 1), place)) {
+            problem = "unknown place " + quotedForMessage(parts[1].substr(at + 1)) + " of key " + keyPart;
+        } else if (!actionFromName(parts[2], input.action)) {
+            problem = "unknown action " + quotedForMessage(parts[2]) + " (pressed, released, held or not-held)";
         } else {
-            if (!keyFromName(parts[1], input.key)) {
-                return refuse("unknown key \"" + parts[1] + "\"");
-            }
-            if (!actionFromName(parts[2], input.action)) {
-                return refuse("unknown action \"" + parts[2] +
-                              "\" (pressed, released, held or not-held)");
+            if (at != std::string::npos && place != input.key) {
+                input.position = place;
             }
             // A key starts to read as held only when it did not, and back.
             const int code = static_cast<int>(input.key);
-            if (input.action == RecordedInput::Action::Held && !held.insert(code).second) {
-                return refuse(parts[1] + " is held already");
+            if (input.action == RecordedInput::Action::Held && held.count(code) != 0) {
+                problem = parts[1] + " is held already";
+            } else if (input.action == RecordedInput::Action::NotHeld && held.count(code) == 0) {
+                problem = parts[1] + " was not held";
+            } else if (input.action == RecordedInput::Action::Held) {
+                held.insert(code);
+            } else if (input.action == RecordedInput::Action::NotHeld) {
+                held.erase(code);
             }
-            if (input.action == RecordedInput::Action::NotHeld && held.erase(code) == 0) {
-                return refuse(parts[1] + " was not held");
+        }
+        if (!problem.empty()) {
+            if (mayBeCut) {
+                break;
             }
+            return refuse(problem);
         }
         lastFrame = input.frame;
         read.push_back(input);
     }
     if (in.bad()) {
+        const int reason = errno;
         ++lineNumber;
-        return refuse(std::string("could not be read: ") + std::strerror(errno));
+        return refuse(std::string("could not be read: ") + std::strerror(reason));
     }
     if (!headerSeen) {
         ++lineNumber;
         return refuse("empty: not a recording");
     }
-    if (!ended) {
-        ++lineNumber;
-        return refuse("the recording stops before its end line (cut short?)");
-    }
+    cut = !ended;
+    // Cut short, it lasts as long as it shows the game went.
+    frames = ended ? endCount : (read.empty() ? 0 : lastFrame + 1);
     list = std::move(read);
     return true;
 }

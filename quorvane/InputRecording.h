@@ -2,6 +2,7 @@
 #define QV_INPUT_RECORDING_H
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,14 +21,20 @@ struct RecordedInput {
     KeyCode key = KeyCode::UndefinedKey;  ///< unused for the window's own
     /// What happened.
     Action action = Action::Pressed;
+    /// Where the key sat when not where a US keyboard has it (the code of
+    /// the US key at that place): W for the Z of a French keyboard.
+    std::optional<KeyCode> position;
 
+    /// Where the key sat.
+    KeyCode place() const { return position.value_or(key); }
     /// True for what the window did rather than a key or button.
     bool isWindows() const {
         return action == Action::Closed || action == Action::FocusLost || action == Action::FocusGained;
     }
     /// Same frame and action, and the same key unless the window's own.
     bool operator==(const RecordedInput& other) const {
-        return frame == other.frame && action == other.action && (isWindows() || key == other.key);
+        return frame == other.frame && action == other.action &&
+               (isWindows() || (key == other.key && place() == other.place()));
     }
 };
 
@@ -40,20 +47,29 @@ struct RecordedInput {
 ///   12 Return released
 ///   40 D held          (KeyDown each frame from 40 on)
 ///   95 D not-held
+///   96 Z\@W pressed     (Z at the place of a US keyboard's W: French AZERTY)
 ///   120 window focus-lost
 ///   180 window focus-gained
 ///   300 window closed
 ///   end 301            (the number of frames the game ran)
 ///
 /// Frames count every frame run, paused ones too. Frames never go back; the
-/// mouse is not recorded (no game object reads it).
+/// mouse is not recorded (no game object reads it). A key without "@" sat
+/// where a US keyboard has it, as in every recording made before places
+/// were written; so one made on any layout replays the same on any other.
 class InputRecording {
 public:
     /// First line of every recording file.
     static constexpr const char* HEADER = "qv-recording 1";
 
-    /// Reads a whole recording; on a malformed or cut-short one, false and
-    /// error = "line N: what is wrong", and the recording is left empty.
+    /// The longest recording read: a day of 33 ms frames, more than any game.
+    static constexpr int MAX_FRAMES = 24 * 60 * 60 * 1000 / 33;
+
+    /// Reads a whole recording; on a malformed one, false and error = "line
+    /// N: what is wrong", and the recording is left empty. One that stops
+    /// before its end line (the game was killed, the disk filled) is read as
+    /// far as it goes, a last line cut short left out, and lasts until the
+    /// frame after its last input; cutShort() then tells.
     bool read(std::istream& in, std::string& error);
     /// read from a file; error then starts with the path.
     bool load(const std::string& path, std::string& error);
@@ -68,6 +84,8 @@ public:
     const std::vector<RecordedInput>& inputs() const { return list; }
     /// How many frames the recording lasted.
     int frameCount() const { return frames; }
+    /// True when the recording read had no end line.
+    bool cutShort() const { return cut; }
 
     /// The line an input is written as, without its newline.
     static std::string lineFor(const RecordedInput& input);
@@ -75,7 +93,13 @@ public:
 private:
     std::vector<RecordedInput> list;
     int frames = 0;
+    bool cut = false;
 };
+
+/// A piece of a recording as a message may quote it: at most a few dozen
+/// characters, "..." after a longer one, anything but printable ASCII (a
+/// terminal's escape sequences) written as \\xNN.
+std::string quotedForMessage(const std::string& piece);
 
 }  // namespace qv
 

@@ -1,5 +1,11 @@
 #include <quorvane/KeyboardSnapshot.h>
 
+#include <cctype>
+
+#include <quorvane/InputManager.h>
+
+// Last: Xlib's macros (None, Bool, Status...) would reach the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -120,11 +126,50 @@ KeySym keysymOf(sf::Keyboard::Key key) {
     return NoSymbol;
 }
 
+// The X keycode (evdev, as every Linux X server numbers a PC keyboard) of
+// the place of each engine key on a US PC keyboard, indexed by code.
+constexpr unsigned char PC_KEYCODES[KEY_CODE_COUNT] = {
+    65, 36, 9, 23,                            // Space Return Escape Tab
+    113, 114, 111, 116,                       // the arrows: left right up down
+    127, 82, 86, 49, 60, 59, 61,              // Pause, keypad - and +, ` . , /
+    37, 105, 50, 62,                          // Control and Shift, left and right
+    67, 68, 69, 70, 71, 72, 73, 74, 75, 76,   // F1 to F10
+    95, 96,                                   // F11 F12
+    38, 56, 54, 40, 26, 41, 42, 43, 31, 44,   // A B C D E F G H I J
+    45, 46, 58, 57, 32, 33, 24, 27, 39, 28,   // K L M N O P Q R S T
+    30, 55, 25, 53, 29, 52,                   // U V W X Y Z
+    10, 11, 12, 13, 14, 15, 16, 17, 18, 19,   // 1 to 9, 0
+};
+
+KeyCode positionAtKeycode(unsigned int keycode) {
+    for (int code = 0; code < KEY_CODE_COUNT; ++code) {
+        if (PC_KEYCODES[code] == keycode) {
+            return static_cast<KeyCode>(code);
+        }
+    }
+    return KeyCode::UndefinedKey;
+}
+
 // A connection of our own, shared by every snapshot: SFML's is not ours to
 // read from. Opened at the first read, closed at exit.
 class Connection {
 public:
-    Connection() : display(XOpenDisplay(nullptr)) { convert(); }
+    Connection() : display(XOpenDisplay(nullptr)) {
+        int opcode = 0;
+        int error = 0;
+        int major = XkbMajorVersion;
+        int minor = XkbMinorVersion;
+        if (display != nullptr && XkbQueryExtension(display, &opcode, &xkbEvent, &error, &major, &minor)) {
+            // A new layout (setxkbmap) and a switch of group come as XKB
+            // events; the core MappingNotify may not come to an XKB client.
+            XkbSelectEvents(display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                            XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+            XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+        } else {
+            xkbEvent = -1;
+        }
+        convert();
+    }
     ~Connection() {
         if (display != nullptr) {
             XCloseDisplay(display);
@@ -137,6 +182,11 @@ public:
     unsigned int keycodeOf(sf::Keyboard::Key key) const {
         return key >= 0 && key < sf::Keyboard::KeyCount ? keycodes[key] : 0;
     }
+    const std::string& labelOf(KeyCode position) const {
+        static const std::string none;
+        const int index = static_cast<int>(position);
+        return index >= 0 && index < KEY_CODE_COUNT ? labels[index] : none;
+    }
 
     // The server tells every client of a change of the keyboard mapping, a
     // client that selects no events too (MappingNotify). Such an event comes
@@ -144,13 +194,22 @@ public:
     // again when one is queued keeps the keycodes as current as the keymap
     // just read, with no timer to poll the mapping. Whatever else is queued
     // is dropped.
-    void takeEvents() {
+    void takeEvents(int mode = QueuedAlready) {
+        if (display == nullptr) {
+            return;
+        }
         bool remapped = false;
-        while (XEventsQueued(display, QueuedAlready) > 0) {
+        while (XEventsQueued(display, mode) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
+                remapped = true;
+            } else if (event.type == xkbEvent) {
+                const auto& xkb = reinterpret_cast<const XkbAnyEvent&>(event);
+                if (xkb.xkb_type == XkbMapNotify) {
+                    XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&event));
+                }
                 remapped = true;
             }
         }
@@ -168,9 +227,42 @@ private:
             const KeySym keysym = keysymOf(static_cast<sf::Keyboard::Key>(key));
             keycodes[key] = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
         }
+        relabel();
+    }
+
+    // What each place shows, unshifted, in the group in force.
+    void relabel() {
+        labels.fill(std::string());
+        if (xkbEvent < 0) {
+            return;
+        }
+        XkbStateRec state{};
+        XkbDescPtr keyboard = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+        if (keyboard == nullptr || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+            if (keyboard != nullptr) {
+                XkbFreeKeyboard(keyboard, 0, True);
+            }
+            return;
+        }
+        for (int code = 0; code < KEY_CODE_COUNT; ++code) {
+            const unsigned int keycode = PC_KEYCODES[code];
+            if (keycode < keyboard->min_key_code || keycode > keyboard->max_key_code ||
+                XkbKeyNumGroups(keyboard, keycode) == 0) {
+                continue;
+            }
+            // A key with fewer groups than the one in force shows its first.
+            const int group = state.group < XkbKeyNumGroups(keyboard, keycode) ? state.group : 0;
+            const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, group);
+            if (keysym > 0x20 && keysym < 0x7f) {
+                labels[code] = std::string(1, static_cast<char>(std::toupper(static_cast<int>(keysym))));
+            }
+        }
+        XkbFreeKeyboard(keyboard, 0, True);
     }
 
     Display* display;
+    int xkbEvent = -1;
+    std::array<std::string, KEY_CODE_COUNT> labels;
     // 0 for a key the keyboard does not have.
     std::array<unsigned char, sf::Keyboard::KeyCount> keycodes{};
 };
@@ -229,5 +321,25 @@ bool KeyboardSnapshot::isButtonPressed(sf::Mouse::Button button) const {
 }
 
 sf::Vector2i KeyboardSnapshot::mousePosition() const { return taken ? pointer : sf::Mouse::getPosition(); }
+
+KeyCode KeyboardSnapshot::positionOf(sf::Keyboard::Key key) {
+    Connection& x = connection();
+    if (x.get() == nullptr) {
+        return InputManager::toKeyCode(key);
+    }
+    return positionAtKeycode(x.keycodeOf(key));
+}
+
+std::string KeyboardSnapshot::labelAt(KeyCode position) {
+    Connection& x = connection();
+    // Not only at the reads: the layout can change while the window is out of focus.
+    x.takeEvents(QueuedAfterReading);
+    return x.labelOf(position);
+}
+
+unsigned int KeyboardSnapshot::keycodeAt(KeyCode position) {
+    const int index = static_cast<int>(position);
+    return index >= 0 && index < KEY_CODE_COUNT ? PC_KEYCODES[index] : 0;
+}
 
 }  // namespace qv

@@ -2,10 +2,13 @@
 #define QV_KEYBOARD_SNAPSHOT_H
 
 #include <array>
+#include <string>
 
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/System/Vector2.hpp>
+
+#include <quorvane/InputCodes.h>
 
 namespace qv {
 
@@ -28,6 +31,20 @@ public:
     bool isButtonPressed(sf::Mouse::Button button) const;
     /// Desktop pixel coordinates.
     sf::Vector2i mousePosition() const;
+
+    /// Where the key that gives `key` in the layout in force sits: the
+    /// engine code of the key a US PC keyboard has at that place (its X
+    /// keycode, evdev numbering), UndefinedKey for a place without one. The
+    /// place of the key of that name on a US keyboard when no display can
+    /// be read.
+    static KeyCode positionOf(sf::Keyboard::Key key);
+    /// What the key at that place shows in the layout and group in force,
+    /// as the game can draw it ("Z" where a US keyboard has W, on French
+    /// AZERTY); empty when there is no display or the key shows nothing
+    /// printable in ASCII. Follows the layout as it changes.
+    static std::string labelAt(KeyCode position);
+    /// The X keycode of that place on a PC keyboard; 0 for UndefinedKey.
+    static unsigned int keycodeAt(KeyCode position);
 
 private:
     bool taken = false;

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <quorvane/EngineConstants.h>
 
 namespace qv {
@@ -30,13 +34,20 @@ int LogManager::start() {
     // A restart that fails leaves the log stopped, not half started.
     Manager::stop();
     failure.clear();
+    openedName.clear();
     if (fileName.empty()) {
         failure = "no log file";
         return -1;
     }
-    logFile = std::fopen(fileName.c_str(), "w");
+    const int file = openUnused();
+    if (file < 0) {
+        return -1;
+    }
+    logFile = fdopen(file, "w");
     if (logFile == nullptr) {
-        failure = std::string("cannot open ") + fileName + " for writing: " + std::strerror(errno);
+        failure = std::string("cannot open ") + openedName + " for writing: " + std::strerror(errno);
+        ::close(file);
+        openedName.clear();
         return -1;
     }
     writeTimePrefix();
@@ -44,12 +55,56 @@ int LogManager::start() {
     // A file that opens but takes nothing (a full disk) shows only when
     // written out: try the first line now rather than lose every line.
     if (std::fflush(logFile) != 0) {
-        failure = std::string("cannot write to ") + fileName + ": " + std::strerror(errno);
+        failure = std::string("cannot write to ") + openedName + ": " + std::strerror(errno);
         std::fclose(logFile);
         logFile = nullptr;
+        openedName.clear();
         return -1;
     }
     return Manager::start();
+}
+
+std::string LogManager::nameNumbered(int number) const {
+    if (number == 1) {
+        return fileName;
+    }
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1
+                               ? fileName.size()
+                               : dot;
+    return fileName.substr(0, at) + "-" + std::to_string(number) + fileName.substr(at);
+}
+
+int LogManager::openUnused() {
+    // Another game running in the same folder holds its log locked: this one
+    // takes the next name rather than cut that log short. A file system
+    // without locks has only the first name.
+    for (int number = 1; number <= MAX_LOGS; ++number) {
+        openedName = nameNumbered(number);
+        const int file = ::open(openedName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (file < 0) {
+            failure = std::string("cannot open ") + openedName + " for writing: " + std::strerror(errno);
+            openedName.clear();
+            return -1;
+        }
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(file);
+            continue;
+        }
+        // Only now is it known to be this game's to empty.
+        if (::ftruncate(file, 0) != 0 && errno != EINVAL) {
+            failure = std::string("cannot empty ") + openedName + ": " + std::strerror(errno);
+            ::close(file);
+            openedName.clear();
+            return -1;
+        }
+        return file;
+    }
+    failure = "cannot open " + fileName + ": it and " + std::to_string(MAX_LOGS - 1) +
+              " more numbered names are the logs of other games running now";
+    openedName.clear();
+    return -1;
 }
 
 void LogManager::stop() {
@@ -58,6 +113,7 @@ void LogManager::stop() {
         std::fclose(logFile);
         logFile = nullptr;
     }
+    openedName.clear();
     Manager::stop();
 }
 

@@ -16,7 +16,10 @@ public:
     ~LogManager() override;
 
     /// -1 when the log cannot be written (failureReason says why); every
-    /// write then does nothing, so the game can run on without a log.
+    /// write then does nothing, so the game can run on without a log. The
+    /// file is locked while open: when another game running now holds it,
+    /// this one writes to the same name numbered, "quorvane-2.log" and so
+    /// on, and never cuts the other's log short.
     int start() override;
     /// Closes the log file.
     void stop() override;
@@ -33,17 +36,29 @@ public:
     void setFileName(const std::string& path) { fileName = path; }
     /// The log file's name.
     const std::string& getFileName() const { return fileName; }
+    /// The file the started log writes to: the name set, or that name
+    /// numbered when another game had it; empty when none is open.
+    const std::string& getOpenedFileName() const { return openedName; }
     /// Whether each line is flushed.
     bool getFlushEachLine() const { return flushEachLine; }
 
 private:
     LogManager();
     void writeTimePrefix();
+    // fileName, numbered from 2 on before its extension.
+    std::string nameNumbered(int number) const;
+    // The first numbered name no other game holds, opened and emptied; -1
+    // with the failure noted.
+    int openUnused();
+
+    // How many games may run in one folder, each with a log of its own.
+    static constexpr int MAX_LOGS = 9;
 
     bool flushEachLine = false;
     std::FILE* logFile = nullptr;
     std::string failure;
     std::string fileName;
+    std::string openedName;
 };
 
 }  // namespace qv

@@ -93,8 +93,11 @@ public:
     int getRoomNumber() const { return roomNumber; }
     void setRoomNumber(int room) { roomNumber = room; }
     ///@}
-    /// True while the object is in the current room.
+    /// True while the object is in the current room (and not queued for deletion).
     bool isActive() const { return active; }
+    /// True from queueDelete on: the object is out of play (no events,
+    /// collisions, movement or drawing) until the next update deletes it.
+    bool isQueuedForDeletion() const { return queuedForDeletion; }
 
     /// An object that runs while the world is paused (a pause box) still
     /// hears events and animates; the others stand still until it goes on.
@@ -103,8 +106,8 @@ public:
     void setRunsWhilePaused(bool flag) { pauseProof = flag; }
 
 private:
-    // The world manager keeps the active flag as it moves the object
-    // between its arrays.
+    // The world manager keeps the active and deletion flags as it moves the
+    // object between its arrays.
     friend class WorldManager;
 
     Vec2 direction;
@@ -122,6 +125,7 @@ private:
     Box box{Vec2(0.0f, 0.0f), 1.0f, 1.0f};
     int roomNumber = -1;
     bool active = true;
+    bool queuedForDeletion = false;
     bool pauseProof = false;
 };
 

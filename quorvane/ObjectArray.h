@@ -19,6 +19,8 @@ public:
     int remove(Object* object);
     /// True when the object is in the array.
     bool contains(const Object* object) const;
+    /// Where the object is in the array; -1 when absent.
+    int indexOf(const Object* object) const;
 
     /// How many objects it holds, whether it is full or empty, and emptying it.
     ///@{

@@ -48,14 +48,15 @@ void ReplayInputSource::startFrame(int frame) {
         const RecordedInput& input = inputs[next];
         switch (input.action) {
             case RecordedInput::Action::Pressed:
-                queued.push_back(InputManager::keyEvent(sf::Event::KeyPressed, input.key));
+                queued.emplace_back(InputManager::keyEvent(sf::Event::KeyPressed, input.key), input.place());
                 break;
             case RecordedInput::Action::Released:
-                queued.push_back(InputManager::keyEvent(sf::Event::KeyReleased, input.key));
+                queued.emplace_back(InputManager::keyEvent(sf::Event::KeyReleased, input.key), input.place());
                 break;
             case RecordedInput::Action::Held:
             case RecordedInput::Action::NotHeld:
                 held[static_cast<int>(input.key) + 1] = input.action == RecordedInput::Action::Held;
+                heldAt[static_cast<int>(input.key) + 1] = input.place();
                 break;
             case RecordedInput::Action::Closed:
             case RecordedInput::Action::FocusLost:
@@ -64,7 +65,7 @@ void ReplayInputSource::startFrame(int frame) {
                 window.type = input.action == RecordedInput::Action::Closed      ? sf::Event::Closed
                               : input.action == RecordedInput::Action::FocusLost ? sf::Event::LostFocus
                                                                                  : sf::Event::GainedFocus;
-                queued.push_back(window);
+                queued.emplace_back(window, KeyCode::UndefinedKey);
                 break;
             }
         }
@@ -74,7 +75,7 @@ void ReplayInputSource::startFrame(int frame) {
         ended = true;
         sf::Event closed{};
         closed.type = sf::Event::Closed;
-        queued.push_back(closed);
+        queued.emplace_back(closed, KeyCode::UndefinedKey);
     }
 }
 
@@ -95,9 +96,16 @@ bool ReplayInputSource::pollEvent(sf::Event& event) {
     if (queued.empty()) {
         return false;
     }
-    event = queued.front();
+    event = queued.front().first;
+    lastPosition = queued.front().second;
     queued.pop_front();
     return true;
+}
+
+KeyCode ReplayInputSource::positionOf(const sf::Event&) { return lastPosition; }
+
+KeyCode ReplayInputSource::heldPositionOf(sf::Keyboard::Key key) {
+    return heldAt[static_cast<int>(InputManager::toKeyCode(key)) + 1];
 }
 
 bool ReplayInputSource::isKeyPressed(sf::Keyboard::Key key) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <utility>
 
 #include <quorvane/InputCodes.h>
 #include <quorvane/InputRecording.h>
@@ -25,6 +26,11 @@ public:
     bool isKeyPressed(sf::Keyboard::Key key) override;
     bool isButtonPressed(sf::Mouse::Button) override { return false; }
     sf::Vector2i mousePosition() override { return live.mousePosition(); }
+    /// Where the recorded key sat, whatever the layout is now.
+    ///@{
+    KeyCode positionOf(const sf::Event& given) override;
+    KeyCode heldPositionOf(sf::Keyboard::Key key) override;
+    ///@}
 
     /// True once every recorded frame has been given.
     bool finished() const { return ended; }
@@ -38,8 +44,11 @@ private:
     int currentFrame = -1;
     bool ended = false;
     bool liveDrained = false;
-    std::deque<sf::Event> queued;
+    // The events to give and where their keys sat.
+    std::deque<std::pair<sf::Event, KeyCode>> queued;
+    KeyCode lastPosition = KeyCode::UndefinedKey;
     bool held[KEY_CODE_COUNT + 1] = {};
+    KeyCode heldAt[KEY_CODE_COUNT + 1] = {};
 };
 
 }  // namespace qv

@@ -28,4 +28,8 @@ bool WindowInputSource::isButtonPressed(sf::Mouse::Button button) { return focus
 
 sf::Vector2i WindowInputSource::mousePosition() { return held.mousePosition(); }
 
+KeyCode WindowInputSource::positionOf(const sf::Event& given) { return KeyboardSnapshot::positionOf(given.key.code); }
+
+KeyCode WindowInputSource::heldPositionOf(sf::Keyboard::Key key) { return KeyboardSnapshot::positionOf(key); }
+
 }  // namespace qv

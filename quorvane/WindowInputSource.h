@@ -18,6 +18,9 @@ public:
     bool isKeyPressed(sf::Keyboard::Key key) override;
     bool isButtonPressed(sf::Mouse::Button button) override;
     sf::Vector2i mousePosition() override;
+    /// Where the layout in force has the key.
+    KeyCode positionOf(const sf::Event& given) override;
+    KeyCode heldPositionOf(sf::Keyboard::Key key) override;
 
 private:
     bool focused = false;

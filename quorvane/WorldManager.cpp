@@ -9,6 +9,7 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/Object.h>
+#include <quorvane/Timers.h>
 #include <quorvane/ViewObject.h>
 
 namespace qv {
@@ -18,6 +19,8 @@ namespace {
 constexpr int LAYER_COUNT = 5;
 
 bool isHard(const Object* object) { return object->getSolidMode() == SolidMode::Hard; }
+
+bool isGone(const Object* object) { return object->isQueuedForDeletion(); }
 
 }  // namespace
 
@@ -51,17 +54,43 @@ void WorldManager::destroyAll() {
 void WorldManager::insertObject(Object* object) { active.add(object); }
 
 void WorldManager::removeObject(Object* object) {
-    if (object->isActive()) {
+    if (isGone(object)) {
+        deletions.remove(object);
+        if (active.remove(object) != 0) {
+            inactive.remove(object);
+        }
+    } else if (object->isActive()) {
         active.remove(object);
     } else {
         inactive.remove(object);
     }
+    if (object == followedObject) {
+        followedObject = nullptr;
+    }
+    Timers::instance().cancelOwnedBy(object);
 }
 
 int WorldManager::queueDelete(Object* object) {
-    if (!deletions.contains(object)) {
-        deletions.add(object);
+    if (isGone(object)) {
+        return 0;
     }
+    // It keeps its place in the arrays until deleted, so that the frame's
+    // walks over them go as they would have, but takes part in nothing.
+    object->queuedForDeletion = true;
+    object->active = false;
+    deletions.add(object);
+    Timers::instance().cancelOwnedBy(object);
+    return 0;
+}
+
+int WorldManager::cancelDelete(Object* object) {
+    if (!isGone(object)) {
+        return -1;
+    }
+    deletions.remove(object);
+    object->queuedForDeletion = false;
+    // The arrays kept its place, and setRoom moved it as it would any other.
+    object->active = active.contains(object);
     return 0;
 }
 
@@ -77,10 +106,14 @@ void WorldManager::queueDeleteAll() {
 }
 
 void WorldManager::update() {
-    for (int i = 0; i < deletions.getCount(); ++i) {
-        delete deletions[i];
+    // Each destructor takes its object off the list; one may queue more,
+    // deleted in the same pass.
+    while (!deletions.isEmpty()) {
+        const ObjectArray queued = deletions;
+        for (int i = 0; i < queued.getCount(); ++i) {
+            delete queued[i];
+        }
     }
-    deletions.clear();
     if (GameManager::instance().isPaused()) {
         return;
     }
@@ -88,6 +121,9 @@ void WorldManager::update() {
     // Walks the live array: handlers may add or remove objects on the way.
     for (int i = 0; i < active.getCount(); ++i) {
         Object* object = active[i];
+        if (isGone(object)) {
+            continue;
+        }
         const Vec2 position = object->getPosition();
         const Vec2 next = position + object->getDirection() * object->getSpeed();
         // Written so that a NaN component counts as a change.
@@ -102,7 +138,7 @@ ObjectArray WorldManager::collisionsAt(const Object* object, Vec2 where) const {
     const Box placed = object->getWorldBox(where);
     for (int i = 0; i < active.getCount(); ++i) {
         Object* other = active[i];
-        if (other->getId() == object->getId() || !other->isSolid()) {
+        if (other->getId() == object->getId() || !other->isSolid() || isGone(other)) {
             continue;
         }
         if (boxesOverlap(placed, other->getWorldBox())) {
@@ -113,14 +149,26 @@ ObjectArray WorldManager::collisionsAt(const Object* object, Vec2 where) const {
 }
 
 int WorldManager::moveObject(Object* object, Vec2 where) {
+    if (isGone(object)) {
+        return -1;
+    }
     if (object->isSolid()) {
         const ObjectArray hits = collisionsAt(object, where);
         bool blocked = false;
         for (int i = 0; i < hits.getCount(); ++i) {
             Object* other = hits[i];
+            // A handler of an earlier collision of this move may have
+            // deleted it. The other party still hears of the collision that
+            // made the mover delete itself (a shot hitting its target).
+            if (isGone(other)) {
+                continue;
+            }
             const EventCollision collision(object, other, where);
             object->handleEvent(collision);
             other->handleEvent(collision);
+            if (isGone(object)) {
+                return -1;
+            }
             if (isHard(object) && isHard(other)) {
                 blocked = true;
             }
@@ -167,7 +215,7 @@ void WorldManager::moveView(const Object* object) {
 ObjectArray WorldManager::objectsOfType(const std::string& type) const {
     ObjectArray found;
     for (int i = 0; i < active.getCount(); ++i) {
-        if (active[i]->getType() == type) {
+        if (active[i]->getType() == type && !isGone(active[i])) {
             found.add(active[i]);
         }
     }
@@ -175,6 +223,16 @@ ObjectArray WorldManager::objectsOfType(const std::string& type) const {
 }
 
 void WorldManager::toggleActive(Object* object) {
+    // Moved between the arrays as any other (a room change goes on as it
+    // would have), but never woken.
+    if (isGone(object)) {
+        if (active.remove(object) == 0) {
+            inactive.add(object);
+        } else if (inactive.remove(object) == 0) {
+            active.add(object);
+        }
+        return;
+    }
     if (object->isActive()) {
         active.remove(object);
         object->active = false;
@@ -211,7 +269,7 @@ void WorldManager::draw() {
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         for (int i = 0; i < active.getCount(); ++i) {
             Object* object = active[i];
-            if (object->getLayer() != layer) {
+            if (object->getLayer() != layer || isGone(object)) {
                 continue;
             }
             if (boxesOverlap(object->getWorldBox(), view) || dynamic_cast<ViewObject*>(object) != nullptr) {

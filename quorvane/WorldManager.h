@@ -27,15 +27,28 @@ public:
     void insertObject(Object* object);
     void removeObject(Object* object);
     ///@}
-    /// Deletes the object at the next update, once however often queued; 0.
+    /// Takes the object out of play at once and deletes it at the next
+    /// update, once however often queued; 0. Until then it hears no events,
+    /// meets nothing, is neither moved, drawn, found nor woken by setRoom
+    /// (isActive() is false), though it keeps its place in the arrays.
     int queueDelete(Object* object);
+    /// Takes a queued object off the deletion list and back into play, as
+    /// active as its room makes it (a search trying what a move would do,
+    /// then undoing it); 0, or -1 when it was not queued.
+    int cancelDelete(Object* object);
 
-    /// Deletes what was queued and, unless the game is paused, moves the active objects.
+    /// Deletes what was queued and, unless the game is paused, moves the
+    /// active objects by their velocity through moveObject.
     void update();
     /// Draws the active objects in view (view objects always), lowest layer first.
     void draw();
 
-    /// 0 when moved, -1 when a Hard object blocked a Hard mover.
+    /// Moves the object to where. A solid mover first meets every active
+    /// solid object its box would overlap there: each collision goes to the
+    /// mover, then to the other (qv::EventCollision). Leaving the world sends
+    /// the mover a qv::EventOut. 0 when moved; -1 when a Hard object blocked
+    /// a Hard mover, or the mover was queued for deletion (before or by a
+    /// collision), which leaves it where it was.
     int moveObject(Object* object, Vec2 where);
     /// The active solid objects that the object's box would overlap at where.
     ObjectArray collisionsAt(const Object* object, Vec2 where) const;
@@ -46,7 +59,8 @@ public:
     /// Makes that room's objects, and those of every room (-1), the active ones.
     void setRoom(int room);
 
-    /// The arrays are large: prefer the references in loops.
+    /// The arrays are large: prefer the references in loops. They still
+    /// hold the objects queued for deletion (Object::isQueuedForDeletion).
     const ObjectArray& activeObjects() const { return active; }
     /// The objects of the current room and of the others.
     ///@{

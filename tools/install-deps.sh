@@ -8,6 +8,7 @@ packages=(
   libsfml-dev libopenal-dev libx11-dev libgl-dev libgtest-dev
   xvfb xauth xdotool x11-apps imagemagick sox strace valgrind
   openbox wmctrl x11-utils
+  x11-xkb-utils xkb-data libxtst-dev
   clang-14 libclang-rt-14-dev llvm-14
   dpkg-dev file lintian
   doxygen

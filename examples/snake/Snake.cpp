@@ -39,8 +39,10 @@ Snake::Snake() : score(new ScoreView()) {
 int Snake::handleEvent(const qv::Event& event) {
     if (event.getType() == qv::KEYBOARD_EVENT) {
         const auto& key = static_cast<const qv::EventKeyboard&>(event);
+        // W A S D by where they sit, so that every layout steers with the
+        // same four keys; the arrows sit where their names say.
         if (key.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
-            steer(key.getKey());
+            steer(key.getKeyPosition());
         }
         return 1;
     }

@@ -6,9 +6,11 @@
 
 #include <quorvane/GameManager.h>
 #include <quorvane/GraphicsManager.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
 
+#include "SnakePad.h"
 #include "TitleScreen.h"
 
 int main() {
@@ -30,6 +32,7 @@ int main() {
         game.stop();
         return 1;
     }
+    game.input().gamepad().setBindings(snakePadBindings(), SNAKE_PAD_DEAD_ZONE);
     new TitleScreen();
     game.run();
     game.stop();

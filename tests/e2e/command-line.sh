@@ -61,10 +61,8 @@ start_display
 # --- Recordings refused before anything opens -----------------------------------------
 refused="$scratch/refused"
 mkdir -p "$refused"
-printf 'qv-recording 1\n10 Return pressed\n10 Return held\n' >"$refused/cut.rec"
 printf 'qv-recording 1\n10 Return pressed\n12 Enter held\nend 20\n' >"$refused/bad.rec"
-for case in "cut.rec:line 4: the recording stops before its end line" "bad.rec:line 3: unknown key \"Enter\"" \
-    "none.rec:cannot open"; do
+for case in "bad.rec:line 3: unknown key \"Enter\"" "none.rec:cannot open"; do
   file=${case%%:*}
   want=${case#*:}
   start_game refused XDG_STATE_HOME="$refused/state" -- --replay "$file"

@@ -80,8 +80,9 @@ reference() {
 
 # letterboxed SHOT W H X Y PW PH: the shot is W x H; outside the picture
 # rectangle (X, Y, PW, PH) all is black; inside, the start screen's art spans
-# what it spans in the reference, scaled by PW / 1024 across and PH / 768
-# down (the same: not stretched) and moved to (X, Y), give or take 3 px.
+# what it spans in the reference with the cells' size, moved to (X, Y), give
+# or take 3 px: drawn at the window's size, a cell is PW / 80 by PH / 30
+# whole pixels (12 x 25 in the reference).
 letterboxed() {
   local shot=$1 w=$2 h=$3 x=$4 y=$5 pw=$6 ph=$7 file="$shots/$1.png" size bars=0 expected
   size=$(size_of "$file")
@@ -96,8 +97,8 @@ letterboxed() {
   fi
   area "$file" "$x" "$y" "$pw" "$ph"
   expected=$(awk -v sx="$pw" -v sy="$ph" -v x="$x" -v y="$y" -v a="$ref_x0" -v b="$ref_x1" -v c="$ref_y0" -v d="$ref_y1" \
-    'BEGIN { sx /= 1024; sy /= 768; printf "%d %d %d %d", x + a * sx, x + (b + 1) * sx - 1, y + c * sy, y + (d + 1) * sy - 1 }')
-  measured="$size, lit px in the bars: $bars; the art spans x $xmin-$xmax, y $ymin-$ymax (from the 1024 x 768 shot, scaled: $expected); $lit lit px (1024 x 768: $ref_lit)"
+    'BEGIN { sx = int(sx / 80) / 12; sy = int(sy / 30) / 25; printf "%d %d %d %d", x + a * sx, x + (b + 1) * sx - 1, y + c * sy, y + (d + 1) * sy - 1 }')
+  measured="$size, lit px in the bars: $bars; the art spans x $xmin-$xmax, y $ymin-$ymax (from the 1024 x 768 shot, in cells of its size: $expected); $lit lit px (1024 x 768: $ref_lit)"
   [ "$bars" = 0 ] && [ "$lit" -ge 2000 ] && awk -v e="$expected" -v m="$xmin $xmax $ymin $ymax" 'BEGIN {
     split(e, want, " "); split(m, got, " ")
     for (i = 1; i <= 4; ++i) if (got[i] - want[i] > 3 || want[i] - got[i] > 3) exit 1
@@ -150,8 +151,8 @@ tap F11
 expect "1. F11 on a 1920 x 1080 screen: the window fills it, the picture 1440 x 1080 between bars left and right" \
   shown 1920 1080 0 0 wide-fullscreen letterboxed 1920 1080 240 0 1440 1080
 tap F11
-expect "1. F11 again: a 1024 x 768 window centred at (448, 156), the start screen in it" \
-  shown 1024 768 448 156 wide-back windowed is_title
+expect "1. F11 again: the 1000 x 1000 window it was, centred at (460, 40), the start screen in it" \
+  shown 1000 1000 460 40 wide-back letterboxed 1000 1000 0 125 1000 750
 quit_from_title "run 1"
 
 # ================================================================================
@@ -208,11 +209,11 @@ start_x=$player_from start_to=$player_to
 # switch, so the player walks until then and stands still after it, however
 # long D stays down. Two fullscreen shots a second apart, D held all along,
 # show him in the same place: the player's glyphs on rows 9 to 11 of the
-# picture, columns 3 on (scaled by 1.25, below the bar of 32 px). A ghost
+# picture, columns 3 on (cells of 16 x 32 px, below the bar of 32 px). A ghost
 # drifting near moves one edge of what is lit there, never both; walking
 # on, the player would move both by many cells.
 player_x_fullscreen() {
-  area "$shots/$1.png" 45 $((32 + 9 * 125 / 4)) 1140 $((3 * 125 / 4))
+  area "$shots/$1.png" 48 $((32 + 9 * 32)) $((77 * 16)) $((3 * 32))
   measured="lit px on rows 9-11 of the fullscreen picture: $lit from x = $xmin to $xmax"
   [ "$lit" -ge 100 ]
 }

@@ -110,7 +110,34 @@ expect "5. the log says the focus pause is off for this run" \
   [ "$(log_count "Settings: focus pause off for this run (--no-focus-pause)")" = 1 ]
 hold_key F11
 expect "5. F11" await_geometry 1280 1024 0 0
-expect "5. the file keeps focus-pause = true: $(file_says)" settings_are true false true
+expect "5. the file keeps the stored focus-pause as written: $(file_says)" settings_are true off yes
 quit_from_title "$run"
+
+# ================================================================================
+# 6. The user's own file, kept behind a link with their dotfiles: many
+# switches change its values and nothing else, and the link stays a link.
+mkdir -p "$scratch/dotfiles"
+printf '# mine, by hand\n\nfullscreen = false\n  # quiet at night\nmute=off\nvolume = 3\n' >"$scratch/dotfiles/tolvak.ini"
+chmod 644 "$scratch/dotfiles/tolvak.ini"
+rm -f "$settings_file"
+ln -s "$scratch/dotfiles/tolvak.ini" "$settings_file"
+start_run linked
+for _ in 1 2 3 4 5; do
+  hold_key m
+  sleep 0.2
+done
+hold_key F11
+expect "6. F11" await_geometry 1280 1024 0 0
+hold_key F11
+expect "6. F11 again" await_geometry 1024 768 128 128
+hold_key F11
+expect "6. and once more" await_geometry 1280 1024 0 0
+quit_from_title "$run"
+expected=$(printf '# mine, by hand\n\nfullscreen = true\n  # quiet at night\nmute=true\nvolume = 3\n')
+expect "6. the user's lines are all there, with the values switched" [ "$(cat "$scratch/dotfiles/tolvak.ini")" = "$expected" ]
+expect "6. settings.ini is still a link" [ -L "$settings_file" ]
+expect "6. its target keeps mode 644" [ "$(stat -c %a "$scratch/dotfiles/tolvak.ini")" = 644 ]
+leftovers=$(find "$XDG_CONFIG_HOME" "$scratch/dotfiles" -mindepth 1 ! -name settings.ini ! -name tolvak.ini ! -type d)
+expect "6. no temporary file left${leftovers:+: $leftovers}" [ -z "$leftovers" ]
 
 finish "$scratch"/*.stderr

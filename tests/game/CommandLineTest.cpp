@@ -66,7 +66,9 @@ TEST(CommandLine, TheUsageNamesEveryKeyAndOptionAndWhereTheLogAndTheSettingsGo) 
                              "F12", "  M ", "--record FILE", "--replay FILE", "--help", "--version", "QV_DATA_DIR",
                              "XDG_STATE_HOME", "This run's log: /home/player/.local/state/ghost-of-tolvak/quorvane.log",
                              "--no-focus-pause", "XDG_CONFIG_HOME",
-                             "This run's settings: /home/player/.config/ghost-of-tolvak/settings.ini"}) {
+                             "This run's settings: /home/player/.config/ghost-of-tolvak/settings.ini",
+                             "Exit status:", "3 the recording is incomplete", "stops before its end\n  line",
+                             "128 + N ended by signal N"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     EXPECT_NE(usageText("", "").find("This run's log: none"), std::string::npos);

@@ -27,7 +27,7 @@ std::string contentOf(const fs::path& file) {
 }
 
 bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause;
+    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause && a.volume == b.volume;
 }
 
 TEST(GameSettingsPath, FollowsXdgConfigHomeWhenAbsoluteElseTheHomeFolder) {
@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override {
         qv::AudioDevice::setMuted(false);
+        qv::AudioDevice::setMasterVolume(100.0f);
         qv::LogManager::instance().stop();
     }
 
@@ -112,7 +113,11 @@ TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsOneLineNamingItAndIsLeftAlon
         std::string where;  // after the path
     } cases[] = {
         {"garbage", "fullscreen = true\n%$#@!\n", " line 2: "},
-        {"an unknown key", "mute = true\n# the volume\nvolume = 7\n", " line 3: unknown key \"volume\""},
+        {"an unknown key", "mute = true\n# the brightness\nbrightness = 7\n", " line 3: unknown key \"brightness\""},
+        {"a volume too loud", "mute = true\nvolume = 101\n", " line 2: volume is \"101\"; it takes a whole number"},
+        {"a volume not whole", "volume = 50.5\n", " line 1: volume is \"50.5\"; it takes a whole number"},
+        {"a volume below 0", "volume = -1\n", " line 1: volume is \"-1\""},
+        {"no volume", "volume =\n", " line 1: volume has no value"},
         {"a value out of range", "fullscreen = on\nmute = loud\n", " line 2: mute is \"loud\""},
         {"a key twice", "fullscreen = on\nfullscreen = off\n", " line 2: "},
         {"a folder in its place", "", ": is a folder"},
@@ -143,7 +148,9 @@ TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
     const GameSettings cases[] = {{true, true, false}, {false, false, true}, {true, false, true}};
     for (const GameSettings& saved : cases) {
         std::string error;
-        ASSERT_TRUE(saved.save(path, error)) << error;
+        std::string note;
+        ASSERT_TRUE(saved.save(path, error, note)) << error;
+        EXPECT_EQ(note, "");
         std::string problem;
         EXPECT_TRUE(GameSettings::load(path, problem) == saved)
             << saved.fullscreen << saved.mute << saved.focusPause << ":\n" << contentOf(path);
@@ -152,15 +159,58 @@ TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
     EXPECT_NE(contentOf(path).find("fullscreen = true\nmute = false\nfocus-pause = true\n"), std::string::npos)
         << contentOf(path);
 
-    // The broken file stays until the player switches something.
+    // A refused file stays until the player switches something, and then
+    // only that changes.
     put("fullscreen = sometimes\n");
     std::string problem;
-    const GameSettings loaded = GameSettings::load(path, problem);
+    GameSettings loaded = GameSettings::load(path, problem);
     EXPECT_EQ(contentOf(path), "fullscreen = sometimes\n");
     qv::AudioDevice::setMuted(true);
     loaded.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path), "fullscreen = sometimes\nmute = true\n");
+}
+
+// A player's own file, with their comments, keys the game does not know and
+// values of their own, through many switches of the sound.
+TEST_F(GameSettingsTest, TheUsersFileSurvivesEverySaveLineForLineButTheValueSwitched) {
+    const std::string mine =
+        "# Ann's settings, synced with my dotfiles\n"
+        "\n"
+        "fullscreen = yes   \n"
+        "  # too loud at night:\n"
+        "mute=off\n"
+        "volume = 3\n"
+        "brightness = 70\n"
+        "\n"
+        "[keys]\n"
+        "up = pos:W\n";
+    put(mine);
+    std::string problem;
+    GameSettings settings = GameSettings::load(path, problem);
+    EXPECT_NE(problem, "") << "the game does not know brightness";
+    for (int press = 1; press <= 9; ++press) {
+        qv::AudioDevice::setMuted(press % 2 == 1);
+        settings.saveAfterChange(path);
+        std::string expected = mine;
+        expected.replace(expected.find("mute=off"), 8, press % 2 == 1 ? "mute=true" : "mute=false");
+        ASSERT_EQ(contentOf(path), expected) << "press " << press;
+    }
+    for (const std::string& message : logMessages()) {
+        EXPECT_EQ(message.find("could not be saved"), std::string::npos) << message;
+    }
+}
+
+TEST_F(GameSettingsTest, AFileThatIsNoSettingsFileIsMovedAsideAndTheLogSaysWhere) {
+    put("\x89PNG\r\n\x1a\n");
+    std::string problem;
+    GameSettings settings = GameSettings::load(path, problem);
+    EXPECT_TRUE(settings == GameSettings());
+    qv::AudioDevice::setMuted(true);
+    settings.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path + ".bad"), "\x89PNG\r\n\x1a\n");
     EXPECT_TRUE(GameSettings::load(path, problem) == (GameSettings{false, true, true})) << contentOf(path);
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(logMessages().back(),
+              "Settings: " + path + " line 2: not text (control characters); it was moved to " + path + ".bad");
 }
 
 TEST_F(GameSettingsTest, NoFocusPauseHoldsForTheRunAndTheStoredValueIsSaved) {
@@ -178,6 +228,7 @@ TEST_F(GameSettingsTest, NoFocusPauseHoldsForTheRunAndTheStoredValueIsSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove(path);
         GameSettings stored;
         stored.focusPause = c.stored;
         const std::size_t linesBefore = logMessages().size();
@@ -203,10 +254,35 @@ TEST_F(GameSettingsTest, AStoredMuteSilencesTheSoundAndSaysSo) {
     EXPECT_EQ(logMessages().back(), "Settings: sound off");
 }
 
+TEST_F(GameSettingsTest, AStoredVolumeIsTheMasterVolumeAndSaysSo) {
+    for (const int volume : {0, 35, 100}) {
+        put("volume = " + std::to_string(volume) + "\n");
+        std::string problem;
+        const GameSettings stored = GameSettings::load(path, problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(stored.volume, volume);
+        qvtest::ScriptedInput input;
+        qv::DesktopControls desktop(input);
+        stored.apply(desktop, true);
+        EXPECT_EQ(qv::AudioDevice::getMasterVolume(), static_cast<float>(volume));
+        if (volume != 100) {
+            EXPECT_EQ(logMessages().back(), "Settings: volume " + std::to_string(volume) + "%");
+        }
+    }
+    // A switch of the sound leaves the user's volume as written.
+    put("volume = 035\n");
+    std::string problem;
+    GameSettings loaded = GameSettings::load(path, problem);
+    EXPECT_EQ(loaded.volume, 35);
+    qv::AudioDevice::setMuted(true);
+    loaded.saveAfterChange(path);
+    EXPECT_EQ(contentOf(path), "volume = 035\nmute = true\n");
+}
+
 TEST_F(GameSettingsTest, EachFailedSaveIsLoggedOnceAndTheGameGoesOn) {
     std::ofstream(folder / "a-file") << "x";
     const std::string blocked = (folder / "a-file" / "settings.ini").string();
-    const GameSettings settings;
+    GameSettings settings;
     settings.saveAfterChange(blocked);
     settings.saveAfterChange(blocked);
     settings.saveAfterChange("");

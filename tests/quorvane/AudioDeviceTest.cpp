@@ -3,6 +3,8 @@
 #include <AL/alc.h>
 
 #include <SFML/Audio/Listener.hpp>
+
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -145,6 +147,34 @@ TEST_F(AudioDeviceTest, TheMuteHoldsWithOrWithoutADeviceAndOnlyADeviceHearsIt) {
         EXPECT_TRUE(qv::AudioDevice::isMuted());
         EXPECT_EQ(sf::Listener::getGlobalVolume(), device ? 0.0f : 50.0f) << device;
         sf::Listener::setGlobalVolume(100.0f);
+    }
+}
+
+// The master volume is the listener's while unmuted, whenever it was set,
+// and comes back after the mute.
+TEST_F(AudioDeviceTest, TheMasterVolumeHoldsUnderTheMuteAndIsClamped) {
+    answers.opens = true;
+    qv::AudioDevice::setMasterVolume(40.0f);  // before the probe
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 100.0f);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(qv::AudioDevice::probe());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 40.0f);
+    qv::AudioDevice::setMuted(true);
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+    qv::AudioDevice::setMasterVolume(70.0f);
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+    qv::AudioDevice::setMuted(false);
+    EXPECT_EQ(sf::Listener::getGlobalVolume(), 70.0f);
+
+    const struct {
+        float asked;
+        float kept;
+    } cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {250.0f, 100.0f}, {std::nanf(""), 0.0f}, {12.5f, 12.5f}};
+    for (const auto& c : cases) {
+        qv::AudioDevice::setMasterVolume(c.asked);
+        EXPECT_EQ(qv::AudioDevice::getMasterVolume(), c.kept) << c.asked;
+        EXPECT_EQ(sf::Listener::getGlobalVolume(), c.kept) << c.asked;
     }
 }
 

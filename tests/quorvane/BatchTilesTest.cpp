@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include <quorvane/BatchTiles.h>
+#include <quorvane/graphics/BatchTiles.h>
 
 namespace {
 

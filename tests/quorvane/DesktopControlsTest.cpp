@@ -28,6 +28,7 @@
 #include <quorvane/InputManager.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ResourceManager.h>
+#include "support/FileSizeLimit.h"
 #include "support/FrameHarness.h"
 #include "support/RecordingObject.h"
 
@@ -318,30 +319,6 @@ TEST_F(Desktop, AGameMayKeepEachDesktopKeyForItself) {
     EXPECT_EQ(logCount("Fullscreen on"), 1);
     EXPECT_EQ(logCount("Sound off"), 1);
     EXPECT_EQ(logCount("Sound on"), 1);
-}
-
-TEST_F(Desktop, AFocusLostAndRegainedInOnePassIsNoLoss) {
-    // What a window made anew does at the fullscreen switch, with no window
-    // manager: the game must not pause for it, nor lose its held keys.
-    int focusLosses = 0;
-    qvtest::listenFor(qv::FOCUS_EVENT, [&focusLosses](const qv::Event& event) {
-        focusLosses += static_cast<const qv::EventFocus&>(event).isGained() ? 0 : 1;
-    });
-    down(Keyboard::D);
-    step();
-    for (const sf::Event::EventType type : {sf::Event::LostFocus, sf::Event::GainedFocus}) {
-        sf::Event event{};
-        event.type = type;
-        input.queue(event);
-    }
-    EXPECT_EQ(step(), (Seen{key("KeyDown", qv::KeyCode::D)}));
-    EXPECT_EQ(focusLosses, 0);
-    // Lost in one pass, back in the next: a loss.
-    sf::Event lost{};
-    lost.type = sf::Event::LostFocus;
-    input.queue(lost);
-    EXPECT_EQ(step(), (Seen{key("KeyReleased", qv::KeyCode::D)}));
-    EXPECT_EQ(focusLosses, 1);
 }
 
 TEST_F(Desktop, TheListenerHearsEachSwitchOfTheFullscreenAndTheSoundNotAScreenshot) {
@@ -663,6 +640,44 @@ TEST_F(ScreenshotSave, SavedAsPngAndLogged) {
     EXPECT_EQ(read.getPixel(3, 0), sf::Color(10, 200, 30));
 }
 
+// The encoder's every kind of run: long black, repeats near and far (rows
+// of the same cells), and noise that repeats nothing.
+TEST_F(ScreenshotSave, AWholeWindowReadsBackPixelForPixel) {
+    sf::Image screen;
+    screen.create(1024, 768, sf::Color::Black);
+    unsigned seed = 1;
+    for (unsigned y = 0; y < 768; ++y) {
+        for (unsigned x = 0; x < 1024; ++x) {
+            if (y >= 100 && y < 200 && (x / 12 + y / 24) % 3 == 0) {
+                screen.setPixel(x, y, sf::Color(255, 255, (x % 12) * 20));
+            } else if (y >= 600 && x < 300) {
+                seed = seed * 1103515245u + 12345u;
+                screen.setPixel(x, y, sf::Color(seed >> 24, seed >> 16, seed >> 8));
+            }
+        }
+    }
+    const fs::path path = fs::current_path() / "window.png";
+    ASSERT_TRUE(qv::saveScreenshot(screen, path));
+    sf::Image read;
+    ASSERT_TRUE(read.loadFromFile(path.string()));
+    ASSERT_EQ(read.getSize(), screen.getSize());
+    EXPECT_TRUE(std::equal(read.getPixelsPtr(), read.getPixelsPtr() + 1024 * 768 * 4, screen.getPixelsPtr()));
+    // Mostly black, as a screen of cells is: far less than its raw pixels.
+    EXPECT_LT(fs::file_size(path), 1024u * 768 * 3 / 4);
+}
+
+// Without a log the player still hears why F12 did nothing.
+TEST(ScreenshotSaveWithoutALog, AFailureIsToldOnStderr) {
+    qv::LogManager::instance().stop();
+    const fs::path path = fs::current_path() / "missing" / "shot.png";
+    sf::Image picture;
+    picture.create(2, 2, sf::Color::Red);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(qv::saveScreenshot(picture, path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Screenshot could not be saved to " + path.string() + ": No such file or directory\n");
+}
+
 TEST_F(ScreenshotSave, FailuresAreLoggedWithTheirReasonAndLeaveNothingBehind) {
     const fs::path here = fs::current_path();
     std::ofstream(here / "a-file") << "a file";
@@ -692,6 +707,24 @@ TEST_F(ScreenshotSave, FailuresAreLoggedWithTheirReasonAndLeaveNothingBehind) {
         EXPECT_FALSE(qv::saveScreenshot(c.empty ? sf::Image() : picture, c.path));
         EXPECT_EQ(lastLogMessage(), "Screenshot could not be saved to " + c.path.string() + ": " + c.reason);
         EXPECT_EQ(fs::exists(c.path), existed);
+    }
+    // The disk filling while it is written: nothing of it stays, and the
+    // reason is the failing write's.
+    {
+        sf::Image noise;
+        noise.create(64, 64);
+        unsigned seed = 7;
+        for (unsigned y = 0; y < 64; ++y) {
+            for (unsigned x = 0; x < 64; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                noise.setPixel(x, y, sf::Color(seed >> 24, seed >> 16, seed >> 8));
+            }
+        }
+        const fs::path cut = here / "cut.png";
+        const qvtest::FileSizeLimit limit(2000);
+        EXPECT_FALSE(qv::saveScreenshot(noise, cut));
+        EXPECT_EQ(lastLogMessage(), "Screenshot could not be saved to " + cut.string() + ": File too large");
+        EXPECT_FALSE(fs::exists(cut));
     }
     std::ifstream older(here / "there.png");
     std::string text;

@@ -10,6 +10,7 @@
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/Justification.h>
+#include <quorvane/UnpacedClock.h>
 #include <quorvane/WorldManager.h>
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedInput.h"
@@ -28,9 +29,12 @@ using namespace std::chrono_literals;
 class FrameSkip : public ::testing::TestWithParam<bool> {
 protected:
     qvtest::PrivateDisplay display;
+    // The repaint interval runs on it: time passes only when a test says.
+    qv::platform::UnpacedClock clock;
 
     void SetUp() override {
         qv::WorldManager::instance().setView(qv::Box(Vec2(0, 0), 80, 30));
+        graphics.setClock(&clock);
         graphics.setPaintChangesOnly(inPart());
         ASSERT_EQ(graphics.start(), 0);
         ASSERT_NE(graphics.getWindow(), nullptr) << "tests need a display (run under xvfb-run)";
@@ -47,6 +51,7 @@ protected:
         graphics.stop();
         graphics.setRepaintInterval(500ms);
         graphics.setPaintChangesOnly(true);
+        graphics.setClock(nullptr);
     }
 
     static bool inPart() { return GetParam(); }
@@ -159,9 +164,9 @@ TEST_P(FrameSkip, AnUnchangedFrameIsPaintedAfterInvalidationAViewChangeOrTheRepa
              ASSERT_EQ(g.setFullscreen(false), 0);
          }},
         {"the repaint interval passed",
-         [&g] {
+         [&g, this] {
              g.setRepaintInterval(50ms);
-             std::this_thread::sleep_for(60ms);
+             clock.sleepMs(50);
          }},
     };
     for (const Case& c : cases) {
@@ -239,7 +244,13 @@ TEST_P(FrameSkip, AChangedFrameIsShownOnlyWhereItChangedUntilTheRepaintInterval)
     EXPECT_EQ(graphics.shownCells().charAt(40, 15), '#');
 
     graphics.setRepaintInterval(50ms);
-    std::this_thread::sleep_for(60ms);
+    clock.sleepMs(49);
+    drawScene('#', Color::Red, Vec2(40, 15), false);
+    graphics.presentFrame();
+    EXPECT_EQ(qvtest::differingPixels(qvtest::shownPicture(*graphics.getWindow()), drawn),
+              inPart() ? mark.width * mark.height : 0)
+        << "shown whole before the interval passed";
+    clock.sleepMs(1);
     drawScene('#', Color::Red, Vec2(40, 15), false);
     graphics.presentFrame();
     EXPECT_EQ(qvtest::differingPixels(qvtest::shownPicture(*graphics.getWindow()), drawn), 0);
@@ -274,16 +285,15 @@ TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
         const char* what;
         sf::Vector2u size;  // of the window
         bool letterbox;
-        // Scaled, llvmpipe rounds a few pixels of a draw kept to part of
-        // the window one level off: such frames are painted whole.
-        bool paintedInPart;
     };
+    // Drawn at the window's own size, never scaled: painted in part at every size.
     const Case cases[] = {
-        {"the window at the picture's size", {1024, 768}, true, true},
-        {"a larger window, the picture unscaled", {1024, 900}, true, true},
-        {"scaled up", {1200, 900}, true, false},
-        {"scaled between black bars", {1100, 700}, true, false},
-        {"stretched", {1100, 700}, false, false},
+        {"the window as it opens", {1024, 768}, true},
+        {"taller: bars above and below", {1024, 900}, true},
+        {"larger", {1200, 900}, true},
+        {"between bars left and right", {1100, 700}, true},
+        {"stretched over the window", {1100, 700}, false},
+        {"smaller", {800, 600}, true},
     };
     sf::RenderWindow& window = *graphics.getWindow();
     for (const Case& c : cases) {
@@ -296,13 +306,15 @@ TEST_P(FrameSkip, AFramePaintedInPartShowsWhatPaintingItWholeShows) {
             step(0);
             graphics.presentFrame();
         }
-        ASSERT_EQ(graphics.paintsChangesOnly(), c.paintedInPart);
+        ASSERT_TRUE(graphics.paintsChangesOnly());
+        const std::uint64_t picture = static_cast<std::uint64_t>(graphics.getWidthPixels()) *
+                                      static_cast<std::uint64_t>(graphics.getHeightPixels());
         for (int k = 1; k <= 6; ++k) {
             SCOPED_TRACE(k);
             const std::uint64_t pixels = graphics.paintedPixels();
             step(k);
             graphics.presentFrame();
-            EXPECT_EQ(graphics.paintedPixels() - pixels < 1024u * 768u, c.paintedInPart);
+            EXPECT_LT(graphics.paintedPixels() - pixels, picture);
             const sf::Image stepped = qvtest::shownPicture(window);
             ASSERT_EQ(stepped.getSize(), c.size) << "the window is not wholly on the screen";
             graphics.invalidate();

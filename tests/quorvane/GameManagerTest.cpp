@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include <quorvane/GameManager.h>
 #include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
+#include <quorvane/StopSignals.h>
 #include <quorvane/WorldManager.h>
 #include <quorvane/Clock.h>
 #include "support/RecordingObject.h"
@@ -109,6 +113,42 @@ TEST_F(GameLoop, AGameOverRequestEndsTheLoopAfterThatFrame) {
     EXPECT_EQ(clock.sleeps.size(), 2u);  // the frame that asked still sleeps
 }
 
+// kill, Ctrl+C and a logout end the game as closing its window does.
+TEST_F(GameLoop, ASignalToEndEndsTheLoopAfterItsFrameAndASecondOneIsNotCaught) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        qv::StopSignals::forget();
+        qv::StopSignals::install();
+        clock.sleeps.clear();
+        game.setGameOver(false);
+        auto* killed = new qvtest::RecordingObject;
+        int seen = 0;
+        killed->onEvent = [&](const qv::Event& event) {
+            if (event.getType() == qv::STEP_EVENT && ++seen == 3) {
+                std::raise(signal);
+            }
+        };
+        game.run();
+        EXPECT_EQ(seen, 3);
+        EXPECT_EQ(clock.sleeps.size(), 3u);  // the frame it came in ends as any
+        EXPECT_EQ(qv::StopSignals::caught(), signal);
+        // Caught once: the next one would end the program the usual way.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        qv::WorldManager::instance().stop();
+    }
+    qv::StopSignals::forget();
+    EXPECT_EQ(qv::StopSignals::caught(), 0);
+
+    // nohup's SIGHUP stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    qv::StopSignals::install();
+    std::raise(SIGHUP);
+    EXPECT_EQ(qv::StopSignals::caught(), 0);
+    std::signal(SIGHUP, SIG_DFL);
+}
+
 TEST(GameManagerStart, SizesTheWorldToTheGridAndStopsEverything) {
     qv::GameManager& game = qv::GameManager::instance();
     ASSERT_EQ(game.start(), 0);
@@ -170,6 +210,40 @@ TEST_F(GameManagerFolder, StartFailsWithoutTheFontAndTheLoopRunsNoFrame) {
     game.stop();
     EXPECT_EQ(qv::GraphicsManager::instance().getWindow(), nullptr);
     EXPECT_NE(readLog().find("unable to load the font qv-font.ttf"), std::string::npos) << readLog();
+}
+
+// Without a display SFML would abort the process: the start refuses first,
+// says why in the log and on stderr, and nothing opens. Run in a process of
+// its own, since a display once found stays open.
+TEST(GameManagerStartDeathTest, WithoutADisplayItFailsAndSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            qv::LogManager::instance().setFlushEachLine(true);
+            const int result = qv::GameManager::instance().start();
+            std::ifstream file(qv::LOG_FILE_NAME);
+            std::stringstream log;
+            log << file.rdbuf();
+            const bool said = log.str().find("cannot start: no display") != std::string::npos;
+            const bool opened = qv::GraphicsManager::instance().getWindow() != nullptr;
+            std::exit(result == -1 && said && !opened ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Quorvane: cannot start: no display to open the window on \\(is DISPLAY set\\?\\)");
+}
+
+TEST_F(GameManagerFolder, AFontThatIsNoFontFailsBeforeAWindowOpens) {
+    enter("not-a-font");
+    std::ofstream(qv::FONT_FILE_NAME) << "not a font\n";
+    qv::LogManager::instance().setFlushEachLine(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(qv::GameManager::instance().start(), -1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(qv::GraphicsManager::instance().getWindow(), nullptr);
+    const std::string why = "Quorvane: cannot start: unable to load the font qv-font.ttf from the folder " +
+                            folder.string();
+    EXPECT_NE(said.find(why + "\n"), std::string::npos) << said;
+    EXPECT_NE(readLog().find(why), std::string::npos) << readLog();
 }
 
 TEST_F(GameManagerFolder, StartSucceedsWithoutALogAndFramesRunOn) {

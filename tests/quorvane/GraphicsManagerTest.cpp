@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <quorvane/EngineConstants.h>
 #include <quorvane/Frame.h>
 #include <quorvane/GraphicsManager.h>
+#include <quorvane/graphics/CellGeometry.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/WorldManager.h>
 #include "support/ReferenceRenderer.h"
@@ -589,23 +591,59 @@ TEST(GraphicsLetterbox, PictureFillsTheLargestCentredRectangleOfItsShapeInWholeP
     const sf::Vector2u picture(1024, 768);
     for (const Case& c : cases) {
         const sf::Vector2u window(c.width, c.height);
-        const sf::FloatRect viewport = qv::letterboxViewport(window, picture);
+        const sf::FloatRect viewport = qv::graphics::letterboxViewport(window, picture);
         EXPECT_EQ(describe(viewportPixels(window, viewport)), describe(c.picture)) << c.width << "x" << c.height;
     }
     // No size to divide by: the whole window, whatever it becomes.
     for (const sf::Vector2u window : {sf::Vector2u(0, 0), sf::Vector2u(0, 768), sf::Vector2u(1024, 0)}) {
-        EXPECT_EQ(qv::letterboxViewport(window, picture), sf::FloatRect(0, 0, 1, 1)) << window.x << "x" << window.y;
+        EXPECT_EQ(qv::graphics::letterboxViewport(window, picture), sf::FloatRect(0, 0, 1, 1)) << window.x << "x" << window.y;
     }
 }
 
-TEST_F(Graphics, AResizedWindowShowsTheWholePictureScaledBetweenBlackBars) {
+TEST(GraphicsCells, ThePictureTakesTheWindowsSizeWithWholePixelCellsAndGlyphsToMatch) {
+    struct Case {
+        unsigned width, height;
+        bool letterbox;
+        sf::IntRect picture;  // in the window's pixels
+        float cellWidth, cellHeight;
+        unsigned characterSize;
+    };
+    const Case cases[] = {
+        {1024, 768, true, {0, 0, 1024, 768}, 12, 25, 24},        // as today
+        {2048, 1536, true, {0, 0, 2048, 1536}, 25, 51, 50},      // twice as large
+        {1920, 1080, true, {240, 0, 1440, 1080}, 18, 36, 36},    // fullscreen HD: bars left and right
+        {3840, 2160, true, {480, 0, 2880, 2160}, 36, 72, 72},    // 4K
+        {1280, 1024, true, {0, 32, 1280, 960}, 16, 32, 32},      // bars above and below
+        {1024, 743, true, {16, 0, 991, 743}, 12, 24, 24},        // a window shrunk by a panel
+        {800, 600, true, {0, 0, 800, 600}, 10, 20, 20},          // smaller than today
+        {1600, 900, false, {0, 0, 1600, 900}, 20, 30, 40},       // stretched: the whole window
+        {3, 1, true, {1, 0, 1, 1}, 1, 1, 2},                     // tiny: still a cell of a pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        qv::graphics::CellGeometry geometry;
+        geometry.setLetterbox(c.letterbox);
+        geometry.layOut(sf::Vector2u(c.width, c.height));
+        EXPECT_EQ(describe(geometry.pictureRect()), describe(c.picture));
+        EXPECT_EQ(geometry.pictureSize(), sf::Vector2u(c.picture.width, c.picture.height));
+        EXPECT_EQ(geometry.cellWidth(), c.cellWidth);
+        EXPECT_EQ(geometry.cellHeight(), c.cellHeight);
+        EXPECT_EQ(geometry.characterSize(), c.characterSize);
+        EXPECT_EQ(geometry.cellsToPixels(Vec2(80, 30)), Vec2(80 * c.cellWidth, 30 * c.cellHeight));
+        // A window of no size keeps the picture.
+        geometry.layOut(sf::Vector2u(0, 0));
+        EXPECT_EQ(describe(geometry.pictureRect()), describe(c.picture));
+    }
+}
+
+TEST_F(Graphics, AResizedWindowDrawsThePictureAtItsOwnSizeBetweenBlackBars) {
     const auto drawCorners = [this] {
         graphics.drawChar('M', Color::White, Vec2(0, 0));
         graphics.drawChar('M', Color::Red, Vec2(79, 29));
         graphics.drawString(Justification::Center, Color::Yellow, Vec2(40, 15), "centre");
     };
     drawCorners();
-    const sf::IntRect unscaled = litExtent(capture());
+    const sf::Image before = graphics.capturePicture();
     graphics.presentFrame();
 
     sf::RenderWindow& window = *graphics.getWindow();
@@ -616,20 +654,34 @@ TEST_F(Graphics, AResizedWindowShowsTheWholePictureScaledBetweenBlackBars) {
     drawCorners();
     const sf::Image whole = capture();
     ASSERT_EQ(whole.getSize(), sf::Vector2u(1600, 900));
-    EXPECT_EQ(litPixels(whole), litPixels(capture()));
-    const sf::IntRect scaled = litExtent(whole);
-    // 1200 x 900 from x = 200: everything 75/64 as large, nothing outside.
-    const double scale = 1200.0 / 1024.0;
-    EXPECT_NEAR(scaled.left, 200 + unscaled.left * scale, 2.0);
-    EXPECT_NEAR(scaled.top, unscaled.top * scale, 2.0);
-    EXPECT_NEAR(scaled.width, unscaled.width * scale, 3.0);
-    EXPECT_NEAR(scaled.height, unscaled.height * scale, 3.0);
-    EXPECT_GE(scaled.left, 200);
-    EXPECT_LE(scaled.left + scaled.width, 1400);
+    // 1200 x 900 from x = 200, cells of 15 x 30 pixels, glyphs at size 30,
+    // one picture pixel to a window pixel.
+    EXPECT_EQ(window.getView().getSize(), sf::Vector2f(1200, 900));
+    EXPECT_EQ(graphics.getWidthPixels(), 1200);
+    EXPECT_EQ(graphics.getHeightPixels(), 900);
+    EXPECT_EQ(graphics.cellsToPixels(Vec2(1, 1)), Vec2(15, 30));
+    const sf::IntRect lit = litExtent(whole);
+    const sf::FloatRect m = graphics.getFont().getGlyph('M', 30, true).bounds;
+    EXPECT_NEAR(lit.left, 200 + m.left, 1.0);
+    EXPECT_NEAR(lit.top, 30 + m.top, 1.0);
+    // The last column's wide glyph ends at the picture's edge.
+    EXPECT_GT(200 + 79 * 15 + m.left + m.width, 1400.0f);
+    EXPECT_EQ(lit.left + lit.width, 1400);
+    EXPECT_NEAR(lit.top + lit.height, 29 * 30 + 30 + m.top + m.height, 1.0);
+    EXPECT_EQ(brightest(whole, 0, 0, 200, 900), sf::Color(0, 0, 0, 0)) << "the left bar";
+    EXPECT_EQ(brightest(whole, 1400, 0, 200, 900), sf::Color(0, 0, 0, 0)) << "the right bar";
 
     const sf::Image picture = graphics.capturePicture();
     EXPECT_EQ(picture.getSize(), sf::Vector2u(1200, 900));
     EXPECT_EQ(litPixels(picture), litPixels(whole));
+    graphics.presentFrame();
+
+    // Back at 1024 x 768, the picture is today's again, pixel for pixel.
+    window.setSize(sf::Vector2u(1024, 768));
+    graphics.fitViewToWindow();
+    graphics.presentFrame();
+    drawCorners();
+    EXPECT_TRUE(samePixels(graphics.capturePicture(), before));
     graphics.presentFrame();
 }
 
@@ -639,13 +691,14 @@ TEST_F(Graphics, WithoutTheLetterboxAResizedWindowIsFilledAndMouseCellsFollow) {
     graphics.setLetterbox(false);
     graphics.presentFrame();
     EXPECT_EQ(window.getView().getViewport(), sf::FloatRect(0, 0, 1, 1));
-    // The window's far corner is the picture's, stretched.
+    // The picture is the whole window, its cells 20 x 30 pixels.
     const sf::Vector2f corner = graphics.windowToPicture(sf::Vector2i(1600, 900));
-    EXPECT_NEAR(corner.x, 1024.0f, 1.0f);
-    EXPECT_NEAR(corner.y, 768.0f, 1.0f);
+    EXPECT_EQ(corner, sf::Vector2f(1600, 900));
+    EXPECT_EQ(graphics.cellsToPixels(Vec2(1, 1)), Vec2(20, 30));
     graphics.setLetterbox(true);
     EXPECT_EQ(window.getView().getViewport(),
-              qv::letterboxViewport(sf::Vector2u(1600, 900), sf::Vector2u(1024, 768)));
+              qv::graphics::letterboxViewport(sf::Vector2u(1600, 900), sf::Vector2u(1024, 768)));
+    EXPECT_EQ(graphics.cellsToPixels(Vec2(1, 1)), Vec2(15, 30));
     window.setSize(sf::Vector2u(1024, 768));
     graphics.fitViewToWindow();
     graphics.presentFrame();
@@ -671,8 +724,10 @@ TEST_F(Graphics, FullscreenFillsTheDesktopAndBackRestoresTheWindowWithItsFont) {
     EXPECT_EQ(window->getSize(), desktopSize);
     EXPECT_EQ(window->getPosition(), sf::Vector2i(0, 0));
     EXPECT_EQ(motifDecorations(*window), 0);
-    EXPECT_EQ(window->getView().getSize(), sf::Vector2f(1024, 768));
-    const sf::FloatRect fitted = qv::letterboxViewport(desktopSize, sf::Vector2u(1024, 768));
+    const sf::FloatRect fitted = qv::graphics::letterboxViewport(desktopSize, sf::Vector2u(1024, 768));
+    const sf::IntRect area = viewportPixels(desktopSize, fitted);
+    // Drawn at the screen's size, not scaled.
+    EXPECT_EQ(window->getView().getSize(), sf::Vector2f(static_cast<float>(area.width), static_cast<float>(area.height)));
     EXPECT_EQ(window->getView().getViewport(), fitted);
     // Switching to what it is already changes nothing.
     EXPECT_EQ(graphics.setFullscreen(true), 0);
@@ -680,11 +735,12 @@ TEST_F(Graphics, FullscreenFillsTheDesktopAndBackRestoresTheWindowWithItsFont) {
 
     drawText();
     const sf::Image full = graphics.capturePicture();
-    const sf::IntRect area = viewportPixels(desktopSize, fitted);
     EXPECT_EQ(full.getSize(), sf::Vector2u(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height)));
-    // The font's glyphs still draw, scaled.
-    const double scale = static_cast<double>(area.width) / 1024.0;
-    EXPECT_NEAR(litPixels(full), litPixels(before) * scale * scale, litPixels(before) * scale * scale * 0.15);
+    // The font's glyphs draw at the larger cells' size.
+    const double scale = static_cast<double>(graphics.cellsToPixels(Vec2(1, 1)).x) / 12.0;
+    EXPECT_GT(scale, 1.0);
+    EXPECT_GT(litPixels(full), litPixels(before) * scale);
+    EXPECT_LT(litPixels(full), litPixels(before) * scale * scale);
     graphics.presentFrame();
 
     ASSERT_EQ(graphics.setFullscreen(false), 0);
@@ -730,9 +786,24 @@ TEST_F(Graphics, ARequestedCaptureGetsThePictureOfTheNextShownFrameOnce) {
     EXPECT_EQ(calls, 1);
 }
 
-// The batch must show exactly what one shape and one text drawn per cell show.
-class GraphicsAgainstReference : public Graphics {
+// The batch must show exactly what one shape and one text drawn per cell show,
+// at every window size: glyphs as crisp as the font rasterised at the cells'
+// size, wide bold glyphs covered by the next cell's background, the darkness
+// edges where the cells put them.
+class GraphicsAgainstReference : public Graphics, public ::testing::WithParamInterface<sf::Vector2u> {
 protected:
+    void SetUp() override {
+        Graphics::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        graphics.getWindow()->setSize(GetParam());
+        graphics.fitViewToWindow();
+        graphics.presentFrame();
+        const Vec2 cell = graphics.cellsToPixels(Vec2(1, 1));
+        reference = std::make_unique<qvtest::ReferenceRenderer>(graphics.getFont(), cell.x, cell.y);
+    }
+
     struct Cell {
         char ch;
         Color color;
@@ -758,7 +829,7 @@ protected:
         window.clear(sf::Color::Black);
         graphics.invalidate();
         for (const Cell& c : cells) {
-            reference.drawChar(window, c.ch, c.color, c.at);
+            reference->drawChar(window, c.ch, c.color, c.at);
         }
         sf::Texture texture;
         texture.create(window.getSize().x, window.getSize().y);
@@ -779,7 +850,12 @@ protected:
                 differing += diff > 1 ? 1 : 0;
             }
         }
-        EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+        // sf::Text moves its glyph by a transform, the batch adds the
+        // position in: at 4K the rounding differs at a pixel or two (seen: one
+        // pixel two grey levels off). None at today's size.
+        const long pixels = static_cast<long>(batched.getSize().x) * static_cast<long>(batched.getSize().y);
+        EXPECT_LE(differing, pixels / 1000000) << "worst channel difference " << worst;
+        EXPECT_LE(worst, 2);
         lit = litPixels(batched);
     }
 
@@ -802,11 +878,11 @@ protected:
         return cells;
     }
 
-    qvtest::ReferenceRenderer reference{graphics.getFont()};
+    std::unique_ptr<qvtest::ReferenceRenderer> reference;
     int lit = 0;
 };
 
-TEST_F(GraphicsAgainstReference, VariedGridInReadingOrder) {
+TEST_P(GraphicsAgainstReference, VariedGridInReadingOrder) {
     std::vector<Cell> cells = variedGrid();
     // Overdrawn cells, fractional positions, a byte above 127, off the window.
     cells.push_back({'@', Color::Red, Vec2(10.5f, 3.5f)});
@@ -819,7 +895,7 @@ TEST_F(GraphicsAgainstReference, VariedGridInReadingOrder) {
     EXPECT_GT(lit, 50000);  // not a blank against a blank
 }
 
-TEST_F(GraphicsAgainstReference, VariedGridBackwardsWithMidFrameFlushes) {
+TEST_P(GraphicsAgainstReference, VariedGridBackwardsWithMidFrameFlushes) {
     std::vector<Cell> cells = variedGrid();
     std::reverse(cells.begin(), cells.end());
     cells.front().color = Color::Cyan;  // both start from a colour of the table
@@ -827,7 +903,7 @@ TEST_F(GraphicsAgainstReference, VariedGridBackwardsWithMidFrameFlushes) {
     EXPECT_GT(lit, 50000);
 }
 
-TEST_F(GraphicsAgainstReference, SpacesOverTextLikeTheDarknessMask) {
+TEST_P(GraphicsAgainstReference, SpacesOverTextLikeTheDarknessMask) {
     std::vector<Cell> cells;
     for (int row = 0; row < 30; ++row) {
         for (int column = 0; column < 80; ++column) {
@@ -851,5 +927,13 @@ TEST_F(GraphicsAgainstReference, SpacesOverTextLikeTheDarknessMask) {
     compare(cells, {2399});
     EXPECT_GT(lit, 5000);
 }
+
+// Today's window, full HD and 4K fullscreen, smaller, and an odd size.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, GraphicsAgainstReference,
+                         ::testing::Values(sf::Vector2u(1024, 768), sf::Vector2u(1920, 1080), sf::Vector2u(3840, 2160),
+                                           sf::Vector2u(800, 600), sf::Vector2u(1366, 743)),
+                         [](const ::testing::TestParamInfo<sf::Vector2u>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace

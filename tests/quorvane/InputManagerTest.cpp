@@ -388,12 +388,13 @@ TEST_F(ResizedWindowInput, MovesAndClicksLandOnThePicturePixelUnderThemHeldButto
         qv::Vec2 picture;
     };
     const Case cases[] = {
+        // Drawn at the window's size, the 1200 x 900 picture is unscaled.
         {{200, 0}, {0, 0}},          // the picture's top left corner
-        {{800, 450}, {512, 384}},    // its centre
-        {{1400, 900}, {1024, 768}},  // its far corner
-        {{875, 300}, {576, 256}},    // cell (48, 10)
-        {{0, 450}, {-200 * 64.0f / 75, 384}},                   // on the left bar
-        {{1599, 899}, {1399 * 64.0f / 75, 899 * 64.0f / 75}},  // the right bar's last pixel
+        {{800, 450}, {600, 450}},    // its centre
+        {{1400, 900}, {1200, 900}},  // its far corner
+        {{875, 300}, {675, 300}},    // cell (45, 10) of 15 x 30 pixels
+        {{0, 450}, {-200, 450}},     // on the left bar
+        {{1599, 899}, {1399, 899}},  // the right bar's last pixel
     };
     const qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
     ASSERT_EQ(graphics.getWindow()->getView().getViewport(), sf::FloatRect(0.125f, 0.0f, 0.75f, 1.0f));

@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <quorvane/EngineConstants.h>
 #include <quorvane/EventFocus.h>
 #include <quorvane/EventKeyboard.h>
 #include <quorvane/GameManager.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/InputRecording.h>
+#include <quorvane/LogManager.h>
 #include <quorvane/RecordingInputSource.h>
 #include <quorvane/ReplayInputSource.h>
+#include "support/FileSizeLimit.h"
 #include "support/FrameHarness.h"
 #include "support/RecordingObject.h"
 #include "support/ScriptedInput.h"
@@ -57,6 +63,34 @@ TEST(InputRecording, WritesAndReadsBackEveryKindOfInput) {
     EXPECT_EQ(back.frameCount(), 10);
 }
 
+// A key that sat elsewhere than a US keyboard has it carries its place; one
+// where a US keyboard has it (every recording made before places) does not.
+TEST(InputRecording, KeysSittingElsewhereThanOnAUsKeyboardCarryTheirPlace) {
+    std::istringstream text("qv-recording 1\n2 Z@W pressed\n2 Z@W held\n4 Q@A released\n5 M@UndefinedKey pressed\n"
+                            "6 W@W pressed\n7 D pressed\nend 8\n");
+    qv::InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.read(text, error)) << error;
+    const std::vector<KeyCode> places = {KeyCode::W, KeyCode::W, KeyCode::A, KeyCode::UndefinedKey, KeyCode::W,
+                                         KeyCode::D};
+    ASSERT_EQ(recording.inputs().size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(recording.inputs()[i].place(), places[i]) << i;
+    }
+    EXPECT_FALSE(recording.inputs()[4].position.has_value()) << "W@W is a plain W";
+    EXPECT_FALSE(recording.inputs()[0] == at(2, KeyCode::Z, Action::Pressed)) << "Z at W is not the Z of a US keyboard";
+    std::stringstream again;
+    recording.write(again);
+    EXPECT_EQ(again.str(), "qv-recording 1\n2 Z@W pressed\n2 Z@W held\n4 Q@A released\n5 M@UndefinedKey pressed\n"
+                           "6 W pressed\n7 D pressed\nend 8\n");
+
+    for (const char* bad : {"qv-recording 1\n2 Z@Foo pressed\nend 3\n", "qv-recording 1\n2 Z@ pressed\nend 3\n"}) {
+        std::istringstream refused(bad);
+        EXPECT_FALSE(recording.read(refused, error)) << bad;
+        EXPECT_EQ(error.rfind("line 2: unknown place", 0), 0u) << error;
+    }
+}
+
 TEST(InputRecording, EveryKeyNameReadsBackAsItsCode) {
     for (int code = -1; code < qv::KEY_CODE_COUNT; ++code) {
         const char* name = qv::keyName(static_cast<KeyCode>(code));
@@ -90,9 +124,6 @@ TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
         {"# only a comment\n", "line 2: empty: not a recording"},
         {"qv-recording 2\nend 1\n", "line 1: not a recording"},
         {"ghost\n", "line 1: not a recording"},
-        {"qv-recording 1\n", "line 2: the recording stops before its end line"},
-        {"qv-recording 1\n4 W held\n5 W not-", "line 3: unknown action \"not-\""},
-        {"qv-recording 1\n4 W held\n5 W not-held\n", "line 4: the recording stops before its end line"},
         {"qv-recording 1\n4 W\nend 5\n", "line 2: \"4 W\" is not \"<frame> <key> <action>\""},
         {"qv-recording 1\n4 W held now\nend 5\n", "line 2: \"4 W held now\" is not"},
         {"qv-recording 1\n-4 W held\nend 5\n", "line 2: \"-4\" is not a frame number"},
@@ -110,6 +141,12 @@ TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
         {"qv-recording 1\n3 W pressed\nend 3\n", "line 3: the recording ends at frame 3, before its last input"},
         {"qv-recording 1\nend 3\n4 W pressed\n", "line 3: \"4 W pressed\" after the end line"},
         {"qv-recording 1\nend 3\nend 3\n", "line 3: \"end 3\" after the end line"},
+        // A whole line that is wrong is no cut, last or not.
+        {"qv-recording 1\n4 W held\n5 W tapped\n", "line 3: unknown action \"tapped\""},
+        // Longer than a day of frames: no game is, and a replay would never end.
+        {"qv-recording 1\nend 2147483647\n", "line 2: frame 2147483647 is past the longest recording (2618181"},
+        {"qv-recording 1\nend 2618182\n", "line 2: frame 2618182 is past the longest recording"},
+        {"qv-recording 1\n2618181 W pressed\nend 2618181\n", "line 2: frame 2618181 is past the longest"},
     };
     for (const auto& c : cases) {
         std::istringstream text(c.text);
@@ -119,7 +156,96 @@ TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
         EXPECT_FALSE(recording.read(text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "for \"" << c.text << "\" got \"" << error << "\"";
         EXPECT_TRUE(recording.inputs().empty()) << c.text;
+        EXPECT_EQ(recording.frameCount(), 0) << c.text;
     }
+}
+
+TEST(InputRecording, TheLongestRecordingIsADayOfFrames) {
+    EXPECT_EQ(qv::InputRecording::MAX_FRAMES, 2618181);
+    std::istringstream text("qv-recording 1\n2618180 W pressed\nend 2618181\n");
+    qv::InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.read(text, error)) << error;
+    EXPECT_EQ(recording.frameCount(), 2618181);
+}
+
+// Killed, or the disk full: what is there plays, to the frame after the last
+// input; a last line cut in the middle is left out.
+TEST(InputRecording, ARecordingWithoutItsEndLineIsReadAsFarAsItGoes) {
+    const struct {
+        const char* text;
+        std::vector<qv::RecordedInput> inputs;
+        int frames;
+    } cases[] = {
+        {"qv-recording 1\n", {}, 0},
+        {"qv-recording 1\n4 W held\n5 W not-held\n",
+         {at(4, KeyCode::W, Action::Held), at(5, KeyCode::W, Action::NotHeld)}, 6},
+        {"qv-recording 1\n4 W held\n5 W not-", {at(4, KeyCode::W, Action::Held)}, 5},
+        {"qv-recording 1\n4 W held\n5 W", {at(4, KeyCode::W, Action::Held)}, 5},
+        {"qv-recording 1\n4 W held\n12", {at(4, KeyCode::W, Action::Held)}, 5},
+        {"qv-recording 1\n4 W held\nen", {at(4, KeyCode::W, Action::Held)}, 5},
+        {"qv-recording 1\n4 W held\n9 Q pressed", {at(4, KeyCode::W, Action::Held), at(9, KeyCode::Q, Action::Pressed)},
+         10},
+    };
+    for (const auto& c : cases) {
+        std::istringstream text(c.text);
+        qv::InputRecording recording;
+        std::string error;
+        ASSERT_TRUE(recording.read(text, error)) << c.text << ": " << error;
+        EXPECT_TRUE(recording.cutShort()) << c.text;
+        EXPECT_EQ(recording.inputs(), c.inputs) << c.text;
+        EXPECT_EQ(recording.frameCount(), c.frames) << c.text;
+    }
+    std::istringstream whole("qv-recording 1\n4 W held\nend 9\n");
+    qv::InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.read(whole, error)) << error;
+    EXPECT_FALSE(recording.cutShort());
+}
+
+// A message quotes at most a few dozen characters of the file, and nothing
+// of it reaches a terminal as a control character.
+TEST(InputRecording, WhatAMessageQuotesIsShortAndHarmless) {
+    const std::string longLine(1024 * 1024, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"a huge line", "qv-recording 1\n" + longLine + "\nend 3\n",
+         "line 2: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not \"<frame> <key> <action>\""},
+        {"a huge key", "qv-recording 1\n3 " + longLine + " pressed\nend 5\n",
+         "line 2: unknown key \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."},
+        {"a title and a clear screen", "qv-recording 1\n3 \x1b]0;pwned\x07\x1b[2J pressed\nend 5\n",
+         "line 2: unknown key \"\\x1b]0;pwned\\x07\\x1b[2J\""},
+        {"an 8-bit escape and quotes", "qv-recording 1\n3 W \x9b\"\\1m\nend 5\n",
+         "line 2: unknown action \"\\x9b\\x22\\x5c1m\" (pressed, released, held or not-held)"},
+        {"a frame", "qv-recording 1\n\x1b[2J W pressed\nend 5\n", "line 2: \"\\x1b[2J\" is not a frame number"},
+        {"the window", "qv-recording 1\n3 window \x1b[2J\nend 5\n",
+         "line 2: the window can only be \"closed\", \"focus-lost\" or \"focus-gained\", not \"\\x1b[2J\""},
+        {"after the end", "qv-recording 1\nend 3\n\x07\x07\x07\n", "line 3: \"\\x07\\x07\\x07\" after the end line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream text(c.text);
+        qv::InputRecording recording;
+        std::string error;
+        EXPECT_FALSE(recording.read(text, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A recording refused after its end line had been read is as empty as any.
+TEST(InputRecording, AFailedReadLeavesNothingOfTheFile) {
+    std::istringstream text("qv-recording 1\n3 W pressed\nend 40\nmore\n");
+    qv::InputRecording recording;
+    recording.add(at(1, KeyCode::A, Action::Pressed));
+    recording.setFrameCount(7);
+    std::string error;
+    EXPECT_FALSE(recording.read(text, error));
+    EXPECT_EQ(recording.frameCount(), 0);
+    EXPECT_TRUE(recording.inputs().empty());
+    EXPECT_FALSE(recording.cutShort());
 }
 
 TEST(InputRecording, LoadNamesTheFileAndRefusesWhatIsNoRecording) {
@@ -132,7 +258,7 @@ TEST(InputRecording, LoadNamesTheFileAndRefusesWhatIsNoRecording) {
         const char* error;  // empty: loads
     } cases[] = {
         {"good.rec", ""},
-        {"cut.rec", "cut.rec: line 3: the recording stops before its end line (cut short?)"},
+        {"cut.rec", ""},
         {"missing.rec", "missing.rec: cannot open: No such file or directory"},
         {"a-folder", "a-folder: not a recording (not a regular file)"},
         {"/dev/null", "/dev/null: not a recording (not a regular file)"},
@@ -343,6 +469,100 @@ TEST_F(RecordAndReplay, AFileThatCannotBeWrittenIsReported) {
         EXPECT_FALSE(full.open("/dev/full", error));
         EXPECT_EQ(error, "/dev/full: cannot write: No space left on device");
     }
+}
+
+TEST_F(RecordAndReplay, AWriteThatFailsInTheGameIsToldOnceWithItsReasonAndTheRecordingSaysItIsCut) {
+    qv::RecordingInputSource recorder(input);
+    std::vector<std::string> told;
+    recorder.setFailureListener([&told](const std::string& failure) { told.push_back(failure); });
+    std::string error;
+    ASSERT_TRUE(recorder.open("full.rec", error)) << error;
+    source = &recorder;
+    frame();
+    press(KeyCode::Return);
+    frame(2);
+    const auto written = static_cast<rlim_t>(std::filesystem::file_size("full.rec"));
+    ASSERT_GT(written, 20u);
+    {
+        // Room for part of the next frame's lines.
+        const qvtest::FileSizeLimit limit(written + 6);
+        release(KeyCode::Return);
+        press(KeyCode::D);
+        frame(3);
+        release(KeyCode::D);
+        tap(KeyCode::Space);
+        frame(3);
+        EXPECT_FALSE(recorder.complete());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "full.rec: the recording could not be written from frame 3 on: File too large");
+        EXPECT_FALSE(recorder.finish(qv::GameManager::instance().getFrameCount(), error));
+    }
+    EXPECT_EQ(error, told[0]);
+    EXPECT_EQ(told.size(), 1u) << "told once";
+    // The game went on: every key still reached it.
+    EXPECT_EQ(qv::GameManager::instance().getFrameCount(), 9);
+    EXPECT_GE(heard.size(), 8u);
+
+    // What was written before the failure plays; the cut line is left out.
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("full.rec", error)) << error;
+    EXPECT_TRUE(recording.cutShort());
+    EXPECT_EQ(recording.inputs(),
+              (std::vector<qv::RecordedInput>{at(1, KeyCode::Return, Action::Pressed), at(1, KeyCode::Return, Action::Held)}));
+    EXPECT_EQ(recording.frameCount(), 2);
+}
+
+// Neither could be read if the recording and the log wrote over each other.
+TEST_F(RecordAndReplay, RecordingToTheLogOrToAFileAnotherGameHoldsIsRefusedAndLeavesItAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string log = qv::LogManager::instance().getOpenedFileName();
+    ASSERT_EQ(log, qv::LOG_FILE_NAME);
+    fs::create_directory("sub");
+    fs::create_symlink(fs::absolute(log), "link.rec");
+    fs::create_hard_link(log, "hard.rec");
+    fs::create_symlink("not-yet.log", "dangling.rec");
+    const std::string logBefore = logText();
+    const struct {
+        const char* path;
+        const char* log;
+    } cases[] = {
+        {"quorvane.log", "quorvane.log"},
+        {"./quorvane.log", "quorvane.log"},
+        {"sub/../quorvane.log", "quorvane.log"},
+        {"link.rec", "quorvane.log"},
+        {"hard.rec", "quorvane.log"},
+        // The log not there yet, and the record file neither, by a link.
+        {"dangling.rec", "not-yet.log"},
+        {"not-yet.log", "./not-yet.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        qv::RecordingInputSource recorder(input);
+        std::string error;
+        EXPECT_FALSE(recorder.open(c.path, error, c.log));
+        EXPECT_EQ(error, std::string(c.path) + ": it is the game's own log (" + c.log + ")");
+        fs::remove("not-yet.log");
+    }
+    EXPECT_EQ(logText(), logBefore);
+    EXPECT_TRUE(fs::is_symlink("dangling.rec"));
+
+    // Another game's log or recording is locked while it is written.
+    std::ofstream("theirs.rec") << "qv-recording 1\n3 W pressed\n";
+    const int theirs = ::open("theirs.rec", O_RDONLY);
+    ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+    qv::RecordingInputSource recorder(input);
+    std::string error;
+    EXPECT_FALSE(recorder.open("theirs.rec", error, log));
+    EXPECT_EQ(error, "theirs.rec: the file is in use by another game running now (its log or its recording)");
+    EXPECT_EQ(fs::file_size("theirs.rec"), 27u);
+    ::close(theirs);
+
+    // Its own file is locked as it is written: no other game takes it.
+    ASSERT_TRUE(recorder.open("mine.rec", error, log)) << error;
+    const int other = ::open("mine.rec", O_RDONLY);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    ASSERT_TRUE(recorder.finish(0, error)) << error;
 }
 
 }  // namespace

@@ -2,14 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <quorvane/LogManager.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string readLog() {
     std::ifstream file("quorvane.log");
@@ -75,6 +82,82 @@ TEST_F(LogManagerTest, WritingWithoutALogFileWritesNothing) {
     EXPECT_FALSE(log.isStarted());
 }
 
+// Another game running in the same folder, holding its log as the log
+// manager does.
+class OtherGamesLog {
+public:
+    OtherGamesLog(const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+        file = ::open(path.c_str(), O_RDONLY);
+        locked = file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherGamesLog() { ::close(file); }
+    bool locked = false;
+
+private:
+    int file = -1;
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(LogManagerTest, ALogAnotherGameHoldsIsLeftWholeAndThisGameNumbersItsOwn) {
+    const struct {
+        const char* name;
+        std::vector<std::string> taken;
+        const char* opened;
+    } cases[] = {
+        {"quorvane.log", {}, "quorvane.log"},
+        {"quorvane.log", {"quorvane.log"}, "quorvane-2.log"},
+        {"quorvane.log", {"quorvane.log", "quorvane-2.log"}, "quorvane-3.log"},
+        {"logs.d/game.log", {"logs.d/game.log"}, "logs.d/game-2.log"},
+        {"logs.d/log", {"logs.d/log"}, "logs.d/log-2"},
+        {"logs.d/.log", {"logs.d/.log"}, "logs.d/.log-2"},
+    };
+    fs::create_directory("logs.d");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.opened);
+        std::vector<std::unique_ptr<OtherGamesLog>> others;
+        for (const std::string& taken : c.taken) {
+            others.push_back(std::make_unique<OtherGamesLog>(taken, "the other game's line\n"));
+            ASSERT_TRUE(others.back()->locked);
+        }
+        log.setFileName(c.name);
+        ASSERT_EQ(log.start(), 0) << log.failureReason();
+        EXPECT_EQ(log.getFileName(), c.name);
+        EXPECT_EQ(log.getOpenedFileName(), c.opened);
+        log.write("this game's line");
+        log.stop();
+        EXPECT_EQ(log.getOpenedFileName(), "");
+        for (const std::string& taken : c.taken) {
+            EXPECT_EQ(fileText(taken), "the other game's line\n") << taken;
+        }
+        EXPECT_NE(fileText(c.opened).find("this game's line"), std::string::npos);
+    }
+
+    // The other games gone, the first name is this one's again, emptied.
+    ASSERT_EQ(log.start(), 0);
+    EXPECT_EQ(log.getOpenedFileName(), "logs.d/.log");
+    log.stop();
+    EXPECT_EQ(fileText("logs.d/.log").find("other game"), std::string::npos);
+
+    std::vector<std::unique_ptr<OtherGamesLog>> others;
+    others.push_back(std::make_unique<OtherGamesLog>("busy.log", "1\n"));
+    for (int number = 2; number <= 9; ++number) {
+        others.push_back(std::make_unique<OtherGamesLog>("busy-" + std::to_string(number) + ".log", "n\n"));
+    }
+    log.setFileName("busy.log");
+    EXPECT_EQ(log.start(), -1);
+    EXPECT_EQ(log.failureReason(), "cannot open busy.log: it and 8 more numbered names are the logs of other games running now");
+    EXPECT_FALSE(fs::exists("busy-10.log"));
+    EXPECT_EQ(fileText("busy.log"), "1\n");
+    log.setFileName("quorvane.log");
+}
+
 // Something in the way of the log file. set() puts it there (false when it
 // cannot here), clear() takes it away again.
 struct Obstacle {
@@ -83,8 +166,6 @@ struct Obstacle {
     void (*clear)();
     const char* reason;  // part of the failure reason
 };
-
-namespace fs = std::filesystem;
 
 const Obstacle OBSTACLES[] = {
     {"LogIsAFolder",

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <quorvane/EngineConstants.h>
+#include <quorvane/EventKeyboard.h>
+#include <quorvane/EventStep.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/ViewObject.h>
 #include <quorvane/ResourceManager.h>
@@ -197,7 +202,171 @@ TEST_F(World, QueueDeleteAllTakesBothArrays) {
     EXPECT_TRUE(destroyed[0] && destroyed[1]);
 }
 
-class WorldDrawing : public qvtest::FrameHarness {};
+// Queued for deletion, an object is out of the world at once, not only when
+// the next update deletes it.
+TEST_F(World, AQueuedObjectTakesPartInNothingBeforeItIsDeleted) {
+    RecordingObject* mover = at(Vec2(10, 10));
+    RecordingObject* queued = at(Vec2(11, 10));
+    queued->setType("Rock");
+    RecordingObject* asleep = at(Vec2(11, 10), SolidMode::Hard, 2);
+    world.setRoom(1);
+    ASSERT_FALSE(asleep->isActive());
+    bool destroyed[2] = {};
+    queued->destroyed = &destroyed[0];
+    asleep->destroyed = &destroyed[1];
+    world.queueDelete(queued);
+    world.queueDelete(asleep);
+    EXPECT_TRUE(queued->isQueuedForDeletion());
+
+    EXPECT_FALSE(queued->isActive());
+    EXPECT_EQ(world.objectsOfType("Rock").getCount(), 0);
+    EXPECT_EQ(world.collisionsAt(mover, Vec2(11, 10)).getCount(), 0);
+    EXPECT_EQ(world.moveObject(mover, Vec2(11, 10)), 0);  // not blocked by it
+    EXPECT_EQ(mover->count(qv::COLLISION_EVENT), 0);
+    EXPECT_EQ(world.moveObject(queued, Vec2(20, 10)), -1);
+    EXPECT_EQ(queued->getPosition(), Vec2(11, 10));
+    world.broadcast(qv::EventStep(0));
+    EXPECT_EQ(mover->count(qv::STEP_EVENT), 1);
+    EXPECT_TRUE(queued->types.empty());
+    world.setRoom(2);  // its room again: it stays out
+    EXPECT_FALSE(asleep->isActive());
+    world.toggleActive(asleep);
+    EXPECT_FALSE(asleep->isActive());
+    EXPECT_FALSE(destroyed[0] || destroyed[1]);
+
+    world.update();
+    EXPECT_TRUE(destroyed[0] && destroyed[1]);
+    EXPECT_EQ(world.activeObjects().getCount(), 1);
+    EXPECT_EQ(world.inactiveObjects().getCount(), 0);
+}
+
+TEST_F(World, ACancelledDeletionPutsTheObjectBackAsItsRoomWants) {
+    RecordingObject* here = at(Vec2(1, 1), SolidMode::Hard, 1);
+    RecordingObject* elsewhere = at(Vec2(1, 1), SolidMode::Hard, 2);
+    world.setRoom(1);
+    world.queueDelete(here);
+    world.queueDelete(elsewhere);
+    world.setRoom(2);
+    world.setRoom(1);
+    EXPECT_EQ(world.cancelDelete(here), 0);
+    EXPECT_EQ(world.cancelDelete(elsewhere), 0);
+    EXPECT_EQ(world.cancelDelete(here), -1);  // not queued any more
+    EXPECT_TRUE(here->isActive());
+    EXPECT_FALSE(elsewhere->isActive());
+    world.update();
+    world.broadcast(qv::EventStep(0));
+    EXPECT_EQ(here->count(qv::STEP_EVENT), 1);
+    world.setRoom(2);
+    EXPECT_TRUE(elsewhere->isActive());
+}
+
+// Deleted by the handler of an earlier collision of the same move, a party
+// hears nothing of it; the update's walk goes on past a mover it deleted.
+TEST_F(World, ACollisionHandlerDeletingOthersOrItselfMidMove) {
+    RecordingObject* mover = at(Vec2(10, 10), SolidMode::Soft);
+    RecordingObject* first = at(Vec2(11, 10), SolidMode::Soft);
+    RecordingObject* second = at(Vec2(11, 10), SolidMode::Soft);
+    first->onEvent = [&](const qv::Event& event) {
+        if (event.getType() == qv::COLLISION_EVENT) world.queueDelete(second);
+    };
+    EXPECT_EQ(world.moveObject(mover, Vec2(11, 10)), 0);
+    EXPECT_EQ(mover->count(qv::COLLISION_EVENT), 1);
+    EXPECT_TRUE(second->types.empty());
+    world.update();
+
+    // Three movers in a row; the first deletes itself on meeting its target.
+    RecordingObject* target = at(Vec2(30, 10), SolidMode::Soft);
+    RecordingObject* bullet = at(Vec2(29, 10), SolidMode::Soft);
+    RecordingObject* next = at(Vec2(50, 5), SolidMode::Passable);
+    RecordingObject* last = at(Vec2(50, 7), SolidMode::Passable);
+    for (RecordingObject* object : {bullet, next, last}) object->setVelocity(Vec2(1, 0));
+    bullet->onEvent = [&](const qv::Event& event) {
+        if (event.getType() == qv::COLLISION_EVENT) world.queueDelete(bullet);
+    };
+    world.update();
+    // The target still hears the hit that ended the bullet, and only that.
+    EXPECT_EQ(target->count(qv::COLLISION_EVENT), 1);
+    EXPECT_EQ(bullet->getPosition(), Vec2(29, 10));
+    EXPECT_EQ(next->getPosition(), Vec2(51, 5));
+    EXPECT_EQ(last->getPosition(), Vec2(51, 7));
+}
+
+class WorldDrawing : public qvtest::FrameHarness {
+protected:
+    static qv::WorldManager& world() { return qv::WorldManager::instance(); }
+};
+
+// A game's new run started the frame after a hit (ENTER with an arrow held)
+// meets nothing of the run it replaced: the old rocks are queued for
+// deletion in the input pass but deleted only in that frame's update.
+TEST_F(WorldDrawing, ARunRestartedTheFrameAfterAHitIsNotHitByTheOldOne) {
+    loadFixtureSprite("engine-abc.txt", "abc");
+    qv::Sprite* sprite = qv::ResourceManager::instance().findSprite("abc");
+    std::vector<std::string> oldRunHeard;
+    int newShipHits = 0;
+    RecordingObject* ship = nullptr;
+    RecordingObject* rock = nullptr;
+    auto startRun = [&](Vec2 rockAt, Vec2 rockVelocity) {
+        ship = at(Vec2(10, 10));
+        rock = at(rockAt, SolidMode::Soft);
+        rock->setVelocity(rockVelocity);
+        for (RecordingObject* object : {ship, rock}) object->setSprite(sprite, false);
+    };
+    // The game's own object comes first, so the old run hears nothing of
+    // the frame that replaces it.
+    qvtest::listenFor(qv::KEYBOARD_EVENT, [&](const qv::Event& event) {
+        const auto& key = static_cast<const qv::EventKeyboard&>(event);
+        if (key.getKey() == qv::KeyCode::Return && key.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
+            world().queueDelete(ship);
+            world().queueDelete(rock);
+            startRun(Vec2(40, 10), Vec2(0, 0));
+            ship->onEvent = [&](const qv::Event& e) { newShipHits += e.getType() == qv::COLLISION_EVENT; };
+        }
+        if (key.getKey() == qv::KeyCode::ArrowRight && key.getKeyboardAction() == qv::KeyboardAction::KeyDown) {
+            world().moveObject(ship, ship->getPosition() + Vec2(1, 0));
+        }
+    })->setSolidMode(SolidMode::Passable);
+    startRun(Vec2(12, 10), Vec2(-1, 0));
+    RecordingObject* oldShip = ship;
+    RecordingObject* oldRock = rock;
+    bool oldRockDestroyed = false;
+    oldRock->destroyed = &oldRockDestroyed;
+    oldShip->onEvent = [&](const qv::Event& event) { oldRunHeard.push_back("ship " + event.getType()); };
+    oldRock->onEvent = [&](const qv::Event& event) { oldRunHeard.push_back("rock " + event.getType()); };
+
+    frame();  // the rock hits the ship
+    ASSERT_EQ(oldShip->count(qv::COLLISION_EVENT), 1);
+    EXPECT_EQ(oldRock->getPosition(), Vec2(11, 10));
+    oldRunHeard.clear();
+
+    press(qv::KeyCode::Return);
+    press(qv::KeyCode::ArrowRight);
+    frame();
+    EXPECT_EQ(newShipHits, 0);
+    EXPECT_EQ(ship->getPosition(), Vec2(11, 10));  // onto the old rock
+    EXPECT_EQ(oldRunHeard, std::vector<std::string>{});
+    EXPECT_TRUE(oldRockDestroyed);
+    EXPECT_EQ(screen().charAt(11, 10), 'a');
+    EXPECT_EQ(screen().drawnCount(), 2);  // the new ship and rock
+}
+
+// Queued in the update (a bullet meeting its target), an object is not drawn
+// in that frame.
+TEST_F(WorldDrawing, AnObjectQueuedInTheUpdateIsNotDrawn) {
+    loadFixtureSprite("engine-abc.txt", "abc");
+    qv::Sprite* sprite = qv::ResourceManager::instance().findSprite("abc");
+    RecordingObject* target = at(Vec2(18, 10));
+    RecordingObject* bullet = at(Vec2(20, 10));
+    for (RecordingObject* object : {target, bullet}) object->setSprite(sprite, false);
+    bullet->setVelocity(Vec2(-1, 0));
+    bullet->onEvent = [&](const qv::Event& event) {
+        if (event.getType() == qv::COLLISION_EVENT) world().queueDelete(bullet);
+    };
+    frame();
+    EXPECT_EQ(screen().charAt(18, 10), 'a');
+    EXPECT_FALSE(screen().at(20, 10).drawn);
+    EXPECT_EQ(screen().drawnCount(), 1);
+}
 
 TEST_F(WorldDrawing, LayersOutsideTheViewAndViewObjects) {
     loadFixtureSprite("engine-abc.txt", "abc");

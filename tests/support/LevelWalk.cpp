@@ -47,6 +47,15 @@ bool overlapsAny(const qv::Box& box, const std::vector<qv::Box>& blockers) {
     return false;
 }
 
+void keepEveryObject() {
+    qv::WorldManager& world = qv::WorldManager::instance();
+    for (const qv::ObjectArray* array : {&world.activeObjects(), &world.inactiveObjects()}) {
+        for (int i = 0; i < array->getCount(); ++i) {
+            world.cancelDelete((*array)[i]);
+        }
+    }
+}
+
 void enterRoom(Player& player, int room) {
     player.setRoomNumber(room);
     qv::WorldManager::instance().setRoom(room);
@@ -127,6 +136,9 @@ LevelWalk LevelWalk::explore(Player& player, Spot start) {
                     walk.edgeCrossings.push_back(Crossing{walk.spots[from], there, toRoom, escaped});
                     if (escaped) {
                         walk.edges[from][m] = ESCAPE;
+                        // Escaping queued the whole level for deletion:
+                        // the walk goes on in it.
+                        keepEveryObject();
                     }
                     landing = Spot::at(toRoom, player.getPosition());
                     if (toRoom != room) {

@@ -8,10 +8,6 @@ namespace qvtest {
 
 namespace {
 
-// 1024 x 768 pixels over 80 x 30 cells, whole pixels per cell.
-constexpr float CELL_WIDTH = static_cast<float>(1024 / 80);
-constexpr float CELL_HEIGHT = static_cast<float>(768 / 30);
-
 bool colorOf(qv::Color color, sf::Color& out) {
     static const sf::Color table[] = {
         sf::Color::Black,  sf::Color::Red,  sf::Color::Green,          sf::Color::Yellow,
@@ -29,21 +25,22 @@ bool colorOf(qv::Color color, sf::Color& out) {
 
 }  // namespace
 
-ReferenceRenderer::ReferenceRenderer(const sf::Font& font) : text(sf::String(), font, 30) {}
+ReferenceRenderer::ReferenceRenderer(const sf::Font& font, float width, float height)
+    : cellWidth(width), cellHeight(height), text(sf::String(), font, 30) {}
 
 void ReferenceRenderer::drawChar(sf::RenderTarget& target, char ch, qv::Color color, qv::Vec2 position) {
     const qv::Vec2 view = qv::toViewCoords(position);
-    const float px = CELL_WIDTH * view.x;
-    const float py = CELL_HEIGHT * view.y;
+    const float px = cellWidth * view.x;
+    const float py = cellHeight * view.y;
 
-    background.setSize(sf::Vector2f(CELL_WIDTH, CELL_HEIGHT));
+    background.setSize(sf::Vector2f(cellWidth, cellHeight));
     background.setFillColor(sf::Color(0, 0, 0, 255));
-    background.setPosition(px - CELL_WIDTH / 10.0f, py + CELL_HEIGHT / 5.0f);
+    background.setPosition(px - cellWidth / 10.0f, py + cellHeight / 5.0f);
     target.draw(background, sf::RenderStates::Default);
 
     text.setString(sf::String(ch));
     text.setStyle(sf::Text::Bold);
-    text.setCharacterSize(static_cast<unsigned int>(2.0f * std::min(CELL_WIDTH, CELL_HEIGHT)));
+    text.setCharacterSize(static_cast<unsigned int>(2.0f * std::min(cellWidth, cellHeight)));
     sf::Color fill;
     if (colorOf(color, fill)) {
         text.setFillColor(fill);

@@ -14,12 +14,15 @@ namespace qvtest {
 // engine's drawChar, including the carried-over glyph colour.
 class ReferenceRenderer {
 public:
-    explicit ReferenceRenderer(const sf::Font& font);
+    // Cells of that many pixels, as at 1024 x 768 unless given.
+    explicit ReferenceRenderer(const sf::Font& font, float cellWidth = 12.0f, float cellHeight = 25.0f);
 
     // position is a world position in cells.
     void drawChar(sf::RenderTarget& target, char ch, qv::Color color, qv::Vec2 position);
 
 private:
+    float cellWidth;
+    float cellHeight;
     sf::RectangleShape background;
     sf::Text text;
 };

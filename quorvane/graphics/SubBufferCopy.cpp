@@ -1,4 +1,4 @@
-#include <quorvane/SubBufferCopy.h>
+#include <quorvane/graphics/SubBufferCopy.h>
 
 #include <cstring>
 

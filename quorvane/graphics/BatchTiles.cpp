@@ -1,4 +1,4 @@
-#include <quorvane/BatchTiles.h>
+#include <quorvane/graphics/BatchTiles.h>
 
 #include <algorithm>
 #include <cmath>
