@@ -1,12 +1,11 @@
 // libFuzzer target: arbitrary bytes read as an input recording. What the
 // reader accepts must be a recording the game could have made (frames never
-// go back, the end after the last input, a key held only once at a time),
-// and must survive a round trip: written, read back and written again, the
-// same inputs, the same frame count and the same text. What it refuses must
-// say which line is wrong.
+// go back and stay under a day, the end after the last input, a key held
+// only once at a time), and must survive a round trip: written, read back
+// and written again, the same inputs, the same frame count and the same
+// text. What it refuses must leave the recording empty and say which line is
+// wrong in a short message that is safe to print (no control characters).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,17 +13,12 @@
 
 #include <quorvane/InputRecording.h>
 
+#include "FuzzReport.h"
+
 namespace {
 
-// Long texts are shown by their start and length.
-std::string shown(const std::string& text) {
-    return text.size() <= 300 ? "'" + text + "'"
-                              : "'" + text.substr(0, 300) + "'... (" + std::to_string(text.size()) + " characters)";
-}
-
 [[noreturn]] void fault(const std::string& what, const std::string& detail) {
-    std::fprintf(stderr, "recording reader: %s\n  %s\n", what.c_str(), shown(detail).c_str());
-    std::abort();
+    qvfuzz::fault("recording reader", what, detail);
 }
 
 bool readText(qv::InputRecording& recording, const std::string& text, std::string& error) {
@@ -38,8 +32,18 @@ std::string writtenText(const qv::InputRecording& recording) {
     return out.str();
 }
 
-// "line N: why", N counted from 1.
-void checkRefusal(const std::string& error) {
+// Longer than any message about one line, quoted pieces and all.
+constexpr std::size_t MOST_MESSAGE = 512;
+
+// "line N: why", N counted from 1, short and printable.
+void checkRefusal(const qv::InputRecording& recording, const std::string& error) {
+    if (!recording.inputs().empty() || recording.frameCount() != 0 || recording.cutShort()) {
+        fault("a refused recording is not left empty", error);
+    }
+    if (error.size() > MOST_MESSAGE) fault("a refusal " + std::to_string(error.size()) + " characters long", error);
+    for (const char c : error) {
+        if (c < 0x20 || c > 0x7e) fault("a refusal that prints a control character or more than ASCII", error);
+    }
     const std::string prefix = "line ";
     std::size_t at = prefix.size();
     while (at < error.size() && error[at] >= '0' && error[at] <= '9') ++at;
@@ -68,6 +72,13 @@ void checkPlayable(const qv::InputRecording& recording) {
     if (recording.frameCount() < 0 || (!inputs.empty() && recording.frameCount() <= last)) {
         fault("accepted an end before the last input", "end " + std::to_string(recording.frameCount()));
     }
+    if (recording.frameCount() > qv::InputRecording::MAX_FRAMES) {
+        fault("accepted a recording longer than a day", "end " + std::to_string(recording.frameCount()));
+    }
+    if (recording.cutShort() && recording.frameCount() != (inputs.empty() ? 0 : last + 1)) {
+        fault("a recording cut short does not last to the frame after its last input",
+              "end " + std::to_string(recording.frameCount()));
+    }
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qv::InputRecording recording;
     std::string error;
     if (!readText(recording, bytes, error)) {
-        checkRefusal(error);
+        checkRefusal(recording, error);
         return 0;
     }
     checkPlayable(recording);
@@ -85,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = writtenText(recording);
     qv::InputRecording again;
     if (!readText(again, written, error)) fault("refused what it wrote (" + error + ")", written);
+    if (again.cutShort()) fault("what it wrote reads as cut short", written);
     if (again.frameCount() != recording.frameCount()) fault("another frame count read back", written);
     if (again.inputs().size() != recording.inputs().size()) fault("another number of inputs read back", written);
     for (std::size_t i = 0; i < again.inputs().size(); ++i) {

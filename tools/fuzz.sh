@@ -7,6 +7,7 @@
 # QV_FUZZ_READERS names some of the readers only (default: all of them):
 #   sprite     the sprite file reader (seeds in tests/fixtures/fuzz-sprites/)
 #   recording  the input recording reader (seeds in fuzz/seeds/recording/)
+#   settings   the settings file, read and saved (seeds in fuzz/seeds/settings/)
 # Builds with clang in build-fuzz/ and fuzzes a copy of each reader's seeds
 # in build-fuzz/corpus/READER/, so the seeds stay as committed. A finding is
 # saved as build-fuzz/findings/READER/crash-*, oom-* or timeout-*; add it to
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-readers=(${QV_FUZZ_READERS:-sprite recording})
+readers=(${QV_FUZZ_READERS:-sprite recording settings})
 bash tools/install-deps.sh
 
 root=$(pwd)
@@ -24,6 +25,7 @@ seeds_of() {
   case $1 in
     sprite) echo "$root/tests/fixtures/fuzz-sprites" ;;
     recording) echo "$root/fuzz/seeds/recording" ;;
+    settings) echo "$root/fuzz/seeds/settings" ;;
     *) echo "tools/fuzz.sh: no reader named $1" >&2; exit 2 ;;
   esac
 }
