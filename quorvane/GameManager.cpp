@@ -71,6 +71,10 @@ int GameManager::start() {
         return refuseToStart("Quorvane: cannot start: no display to open the window on (is DISPLAY set?)");
     }
     const std::string fontFile = GraphicsManager::instance().getFontFile();
+    if (fontFile.empty()) {
+        return refuseToStart("Quorvane: cannot start: no font file named (SystemFont::path() is empty without "
+                             "the package fonts-dejavu-core)");
+    }
     if (!sf::Font().loadFromFile(fontFile)) {
         return refuseToStart("Quorvane: cannot start: unable to load the font " + fontFile + " from the folder " +
                              workingFolder());
@@ -155,7 +159,7 @@ void GameManager::runFrame(InputSource& source) {
 
 InputStack& GameManager::input() {
     if (!inputStack) {
-        inputStack = std::make_unique<InputStack>();
+        inputStack = std::make_unique<InputStack>(inputBottom);
     }
     return *inputStack;
 }

@@ -69,6 +69,10 @@ public:
     /// dropped by stop(): a game sets its pad's bindings and the desktop
     /// controls there.
     InputStack& input();
+    /// What the next input() stack is made over instead of the window (a
+    /// test's scripted input, which must outlive it); null for the window.
+    /// In force from the next stop() or first use of input().
+    void setInputBottom(InputSource* bottom) { inputBottom = bottom; }
 
 private:
     GameManager();
@@ -80,6 +84,7 @@ private:
     bool paused = false;
     platform::Clock* clock;
     std::unique_ptr<InputStack> inputStack;
+    InputSource* inputBottom = nullptr;
 };
 
 }  // namespace qv

@@ -43,6 +43,7 @@ bool decodes(const std::string& filename) {
 Sound::Sound() = default;
 
 bool Sound::loadFromFile(const std::string& filename) {
+    playCount = 0;
     sound.reset();
     buffer.reset();
     if (!AudioDevice::available()) {
@@ -60,6 +61,7 @@ bool Sound::loadFromFile(const std::string& filename) {
 bool Sound::live() const { return sound.has_value() && AudioDevice::available(); }
 
 void Sound::play(bool loop) {
+    ++playCount;
     if (live()) {
         sound->play();
         sound->setLoop(loop);

@@ -25,6 +25,9 @@ public:
     void stop();
     /// True while it plays.
     bool isPlaying() const;
+    /// How often play() was called since it was loaded, with a device or
+    /// without: what a test asks rather than whether a short sound still plays.
+    int getPlayCount() const { return playCount; }
     /// The label the sound is found under.
     ///@{
     std::string getLabel() const { return label; }
@@ -47,6 +50,7 @@ private:
     std::optional<sf::SoundBuffer> buffer;
     std::optional<sf::Sound> sound;
     std::string label;
+    int playCount = 0;
 };
 
 }  // namespace qv

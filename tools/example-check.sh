@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The second game, examples/snake, as a stranger builds it: the engine
-# installed into a scratch prefix, the example configured and built out of
-# the tree against it, then played under an X server of its own with real
-# keys: the start screen seen, ENTER, the snake steered into a wall, the
+# installed into a scratch prefix, the example as installed with it
+# (share/doc/libquorvane-dev/examples) configured and built there, its tests
+# run with the installed test kit, then played under an X server of its own
+# with real keys: the start screen seen, ENTER, the snake steered into a wall, the
 # game-over screen seen, ENTER for another game and the same again, Q,
 # exit status 0.
 #   tools/example-check.sh [BUILD]      BUILD: an engine build folder (build-example)
@@ -21,12 +22,19 @@ prefix="$scratch/prefix"
 
 cmake -S . -B "$build" -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
 # The library, and the documents the package installs beside it.
-cmake --build "$build" -j"$(nproc)" --target quorvane gzipped-docs
+cmake --build "$build" -j"$(nproc)" --target quorvane quorvane-testing gzipped-docs
 cmake --install "$build" --component dev --prefix "$prefix" >/dev/null
 
-cmake -S examples/snake -B "$scratch/snake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake -S "$prefix/share/doc/libquorvane-dev/examples/snake" -B "$scratch/snake-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/snake-build" -j"$(nproc)" >/dev/null
 pass "examples/snake built against the installed engine"
+# Its own tests, on the installed test kit, with an X server of their own.
+if (cd "$scratch/snake-build" && ctest --output-on-failure >"$scratch/snake-tests.out" 2>&1); then
+  pass "examples/snake's tests pass against the installed engine and test kit"
+else
+  cat "$scratch/snake-tests.out"
+  fail "examples/snake's tests"
+fi
 if grep -rq "$repo/quorvane" "$scratch/snake-build/CMakeFiles" 2>/dev/null; then
   fail "the example's build read engine headers from the source tree"
 fi
@@ -34,8 +42,7 @@ fi
 game="$scratch/snake-build/snake"
 # The game runs from its build folder, where its data was copied.
 mkdir -p "$scratch/play"
-cp -r "$scratch/snake-build/sprites" "$scratch/snake-build/sounds" \
-  "$scratch/snake-build/qv-font.ttf" "$scratch/play/"
+cp -r "$scratch/snake-build/sprites" "$scratch/snake-build/sounds" "$scratch/play/"
 # What a shot shows: lit (not black) pixels, counted by ImageMagick, in
 # all of it or in its top 40 rows, where only the score is drawn.
 lit_pixels() {

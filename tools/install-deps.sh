@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsfml-dev libopenal-dev libx11-dev libgl-dev libgtest-dev
+  libsfml-dev libopenal-dev libx11-dev libgl-dev libgtest-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick sox strace valgrind
   openbox wmctrl x11-utils
   x11-xkb-utils xkb-data libxtst-dev

@@ -37,23 +37,29 @@ lintian --fail-on error "$devdeb" 2>&1 | grep -vx "running with root privileges 
 lintian_status=${PIPESTATUS[0]}
 expect "lintian reports no errors in libquorvane-dev" test "$lintian_status" = 0
 expect "libquorvane-dev is in section libdevel" test "$(dpkg-deb -f "$devdeb" Section)" = libdevel
-for package in libsfml-dev libopenal-dev libx11-dev libgl-dev; do
+for package in libsfml-dev libopenal-dev libx11-dev libgl-dev fonts-dejavu-core; do
   expect "libquorvane-dev depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$(dpkg-deb -f "$devdeb" Depends)"
 done
 devfiles=$(dpkg-deb -c "$devdeb" | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./||')
 # The library's folder is Debian's multiarch one, /usr/lib/<triplet>.
 libdir=$(dpkg-deb -c "$devdeb" | awk '{ print $NF }' | sed -n 's|^\./\(usr/lib/[^/]*\)/libquorvane\.a$|\1|p')
 devallowed="^usr/include/quorvane/[A-Za-z0-9]+\\.h\$|^$libdir/libquorvane\\.a\$|^$libdir/cmake/Quorvane/Quorvane[A-Za-z-]*\\.cmake\$"
-devallowed+="|^$libdir/pkgconfig/quorvane\\.pc\$|^usr/share/doc/libquorvane-dev/(copyright|changelog\\.gz)\$"
+devallowed+="|^$libdir/pkgconfig/quorvane(-testing)?\\.pc\$|^usr/share/doc/libquorvane-dev/(copyright|changelog\\.gz)\$"
+devallowed+="|^usr/include/quorvane/testing/[A-Za-z0-9]+\\.h\$|^$libdir/libquorvane-testing\\.a\$"
+devallowed+="|^usr/share/doc/libquorvane-dev/examples/(ship|snake)/.+\$"
 stray=$(grep -vE "$devallowed" <<<"$devfiles")
 expect "libquorvane-dev holds the engine's files only${stray:+ (also: $(echo $stray))}" test -z "$stray"
 expect "the library is in a multiarch folder ($libdir)" grep -qE '^usr/lib/[a-z0-9_]+-linux-gnu[a-z]*$' <<<"$libdir"
 for file in usr/include/quorvane/GameManager.h "$libdir/libquorvane.a" "$libdir/cmake/Quorvane/QuorvaneConfig.cmake" \
-    "$libdir/cmake/Quorvane/QuorvaneConfigVersion.cmake" "$libdir/pkgconfig/quorvane.pc" usr/share/doc/libquorvane-dev/copyright; do
+    "$libdir/cmake/Quorvane/QuorvaneConfigVersion.cmake" "$libdir/pkgconfig/quorvane.pc" usr/share/doc/libquorvane-dev/copyright \
+    "$libdir/libquorvane-testing.a" "$libdir/pkgconfig/quorvane-testing.pc" usr/include/quorvane/testing/FrameDriver.h \
+    usr/share/doc/libquorvane-dev/examples/ship/main.cpp usr/share/doc/libquorvane-dev/examples/snake/tests/SnakeTest.cpp; do
   expect "libquorvane-dev holds $file" grep -qxF "$file" <<<"$devfiles"
 done
 expect "the engine's headers are all there" \
-  test "$(grep -c '^usr/include/quorvane/' <<<"$devfiles")" = "$(ls "$repo"/quorvane/*.h | wc -l)"
+  test "$(grep -cE '^usr/include/quorvane/[^/]+$' <<<"$devfiles")" = "$(ls "$repo"/quorvane/*.h | wc -l)"
+expect "the test kit's headers are all there" \
+  test "$(grep -c '^usr/include/quorvane/testing/' <<<"$devfiles")" = "$(ls "$repo"/quorvane/testing/*.h | wc -l)"
 
 # --- What the package holds -----------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }

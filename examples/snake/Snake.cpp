@@ -1,12 +1,11 @@
 #include "Snake.h"
 
-#include <cstdlib>
-
 #include <quorvane/Color.h>
 #include <quorvane/EngineConstants.h>
 #include <quorvane/EventKeyboard.h>
 #include <quorvane/EventStep.h>
 #include <quorvane/GraphicsManager.h>
+#include <quorvane/Random.h>
 #include <quorvane/ResourceManager.h>
 #include <quorvane/Sprite.h>
 #include <quorvane/WorldManager.h>
@@ -97,7 +96,9 @@ void Snake::advance() {
 
 void Snake::placeApple() {
     do {
-        apple = {LEFT + std::rand() % (RIGHT - LEFT + 1), TOP + std::rand() % (BOTTOM - TOP + 1)};
+        qv::Random& random = qv::Random::instance();
+        const int x = random.between(LEFT, RIGHT);
+        apple = {x, random.between(TOP, BOTTOM)};
     } while (onBody(apple));
 }
 

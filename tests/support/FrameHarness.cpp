@@ -28,23 +28,11 @@ void FrameHarness::SetUp() {
 
 void FrameHarness::TearDown() { qv::GameManager::instance().stop(); }
 
-void FrameHarness::press(qv::KeyCode key) {
-    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
-    input.queueKey(sf::Event::KeyPressed, sfml);
-    input.setHeld(sfml, true);
-}
+void FrameHarness::press(qv::KeyCode key) { input.press(key); }
 
-void FrameHarness::release(qv::KeyCode key) {
-    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
-    input.queueKey(sf::Event::KeyReleased, sfml);
-    input.setHeld(sfml, false);
-}
+void FrameHarness::release(qv::KeyCode key) { input.release(key); }
 
-void FrameHarness::tap(qv::KeyCode key) {
-    const sf::Keyboard::Key sfml = qv::InputManager::toSfmlKey(key);
-    input.queueKey(sf::Event::KeyPressed, sfml);
-    input.queueKey(sf::Event::KeyReleased, sfml);
-}
+void FrameHarness::tap(qv::KeyCode key) { input.tap(key); }
 
 void FrameHarness::pressAndRelease(qv::KeyCode key) {
     press(key);

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <quorvane/testing/LogLines.h>
+
 namespace qvtest {
 
 // The messages logged since the log last started, without their times and
 // without the log's own first line.
-std::vector<std::string> messagesSinceLogStart();
+inline std::vector<std::string> messagesSinceLogStart() { return qv::testing::LogLines::sinceStart(); }
 
 }  // namespace qvtest
 

@@ -1,12 +1,16 @@
-#include "support/PrivateDisplay.h"
+#include <quorvane/testing/PrivateDisplay.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
-namespace qvtest {
+#include <unistd.h>
+
+namespace qv::testing {
 
 namespace {
 
@@ -27,18 +31,23 @@ PrivateDisplay::PrivateDisplay() {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
         return;
     }
-    // The test runs in a scratch folder of its own; -displayfd takes a free
-    // display number without a race.
-    std::remove("private-display");
-    if (std::system("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate"
-                    " 3>private-display 2>/dev/null &") != 0) {
+    // -displayfd takes a free display number without a race; the number
+    // comes back in a file of this process's own.
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("quorvane-display-" + std::to_string(getpid()) + "-" + std::to_string(known().size())))
+                                 .string();
+    std::remove(file.c_str());
+    const std::string command = "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>'" + file +
+                                "' 2>/dev/null &";
+    if (std::system(command.c_str()) != 0) {
         return;
     }
     std::string number;
-    for (int tries = 0; tries < 100 && number.empty(); ++tries) {
+    for (int tries = 0; tries < 200 && number.empty(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream("private-display") >> number;
+        std::ifstream(file) >> number;
     }
+    std::remove(file.c_str());
     if (number.empty()) {
         return;
     }
@@ -62,4 +71,4 @@ PrivateDisplay::~PrivateDisplay() {
     }
 }
 
-}  // namespace qvtest
+}  // namespace qv::testing

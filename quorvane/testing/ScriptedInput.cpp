@@ -1,6 +1,8 @@
-#include "support/ScriptedInput.h"
+#include <quorvane/testing/ScriptedInput.h>
 
-namespace qvtest {
+#include <quorvane/InputManager.h>
+
+namespace qv::testing {
 
 bool ScriptedInput::pollEvent(sf::Event& event) {
     if (events.empty()) {
@@ -14,6 +16,24 @@ bool ScriptedInput::pollEvent(sf::Event& event) {
 bool ScriptedInput::isKeyPressed(sf::Keyboard::Key key) { return heldKeys.count(key) != 0; }
 
 bool ScriptedInput::isButtonPressed(sf::Mouse::Button button) { return heldButtons.count(button) != 0; }
+
+void ScriptedInput::press(KeyCode key) {
+    const sf::Keyboard::Key sfml = InputManager::toSfmlKey(key);
+    queueKey(sf::Event::KeyPressed, sfml);
+    setHeld(sfml, true);
+}
+
+void ScriptedInput::release(KeyCode key) {
+    const sf::Keyboard::Key sfml = InputManager::toSfmlKey(key);
+    queueKey(sf::Event::KeyReleased, sfml);
+    setHeld(sfml, false);
+}
+
+void ScriptedInput::tap(KeyCode key) {
+    const sf::Keyboard::Key sfml = InputManager::toSfmlKey(key);
+    queueKey(sf::Event::KeyPressed, sfml);
+    queueKey(sf::Event::KeyReleased, sfml);
+}
 
 void ScriptedInput::queueKey(sf::Event::EventType type, sf::Keyboard::Key key) {
     sf::Event event{};
@@ -81,4 +101,4 @@ void ScriptedInput::setHeld(sf::Mouse::Button button, bool held) {
     }
 }
 
-}  // namespace qvtest
+}  // namespace qv::testing
