@@ -1,7 +1,8 @@
 #include "game/GamepadLayout.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "game/KeyBindings.h"
 
 namespace {
 
@@ -24,18 +25,41 @@ std::vector<qv::GamepadBinding> walkingWith(Axis across, Axis upDown) {
     };
 }
 
-// A key as the help and the manual write it: "SPACE", "ENTER", "W".
-std::string keyLabel(KeyCode key) {
-    if (key == KeyCode::Return) {
-        return "ENTER";
+// The play action each of the pad's keys stands for.
+struct PadAction {
+    KeyCode key;
+    PlayAction action;
+};
+constexpr PadAction PAD_ACTIONS[] = {
+    {KeyCode::W, PlayAction::WalkUp},  {KeyCode::A, PlayAction::WalkLeft}, {KeyCode::S, PlayAction::WalkDown},
+    {KeyCode::D, PlayAction::WalkRight}, {KeyCode::Space, PlayAction::Take}, {KeyCode::H, PlayAction::Hide},
+    {KeyCode::C, PlayAction::Charge},  {KeyCode::K, PlayAction::SwitchKey}, {KeyCode::Pause, PlayAction::Pause},
+    {KeyCode::Q, PlayAction::GiveUp},
+};
+
+// The key the pad gives for its own: the same while its action has it, by
+// name or by place (a pad's keys sit where their names say), else the
+// action's first key.
+BoundKey padKey(KeyCode key) {
+    const KeyBindings& keys = KeyBindings::inForce();
+    for (const PadAction& pad : PAD_ACTIONS) {
+        if (pad.key != key) {
+            continue;
+        }
+        const std::vector<BoundKey>& bound = keys.keysOf(pad.action);
+        for (const BoundKey& candidate : bound) {
+            if (candidate.code == key) {
+                return candidate;
+            }
+        }
+        return bound.front();
     }
-    const char* name = qv::keyName(key);
-    std::string label = name != nullptr ? name : "";
-    for (char& c : label) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return label;
+    return BoundKey{key, false};
 }
+
+// A key as the help and the manual write it: "SPACE", "ENTER", "W", or for
+// a key bound by place what the player's keyboard shows there.
+std::string keyLabel(KeyCode key) { return padKey(key).label(); }
 
 }  // namespace
 
@@ -61,7 +85,10 @@ const std::vector<GamepadRow>& gamepadRows() {
 std::vector<qv::GamepadBinding> gamepadBindings() {
     std::vector<qv::GamepadBinding> bindings;
     for (const GamepadRow& row : gamepadRows()) {
-        bindings.insert(bindings.end(), row.bindings.begin(), row.bindings.end());
+        for (qv::GamepadBinding binding : row.bindings) {
+            binding.key = padKey(binding.key).code;
+            bindings.push_back(binding);
+        }
     }
     return bindings;
 }

@@ -22,7 +22,8 @@ inline constexpr float GAMEPAD_DEAD_ZONE = 50.0f;
 // buttons act, Start pauses in play and starts or goes on elsewhere, Back
 // gives up.
 const std::vector<GamepadRow>& gamepadRows();
-// Every row's bindings, in order: what qv::GamepadInput takes.
+// Every row's bindings, in order: what qv::GamepadInput takes. A key whose
+// action the settings bound elsewhere becomes that action's first key.
 std::vector<qv::GamepadBinding> gamepadBindings();
 // The row's keys as the help and the manual write them: "W A S D",
 // "PAUSE then ENTER".

@@ -223,9 +223,24 @@ private:
         if (display == nullptr) {
             return;
         }
+        std::array<bool, 256> claimed{};
         for (int key = 0; key < sf::Keyboard::KeyCount; ++key) {
             const KeySym keysym = keysymOf(static_cast<sf::Keyboard::Key>(key));
             keycodes[key] = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+            claimed[keycodes[key]] = true;
+            borrowed[key] = false;
+        }
+        // A layout whose keys give nothing SFML can name (Russian alone,
+        // Cyrillic on every letter) would leave those keys dead: a key the
+        // layout lacks is read where a US keyboard has it, when that place
+        // gives no key the engine knows.
+        for (int key = 0; key < sf::Keyboard::KeyCount; ++key) {
+            const KeyCode code = InputManager::toKeyCode(static_cast<sf::Keyboard::Key>(key));
+            const unsigned int place = code == KeyCode::UndefinedKey ? 0 : PC_KEYCODES[static_cast<int>(code)];
+            if (keycodes[key] == 0 && place != 0 && !claimed[place]) {
+                keycodes[key] = static_cast<unsigned char>(place);
+                borrowed[key] = true;
+            }
         }
         relabel();
     }
@@ -260,6 +275,11 @@ private:
         XkbFreeKeyboard(keyboard, 0, True);
     }
 
+  public:
+    // Keys read at a US keyboard's place, as above.
+    std::array<bool, sf::Keyboard::KeyCount> borrowed{};
+
+  private:
     Display* display;
     int xkbEvent = -1;
     std::array<std::string, KEY_CODE_COUNT> labels;
@@ -335,6 +355,26 @@ std::string KeyboardSnapshot::labelAt(KeyCode position) {
     // Not only at the reads: the layout can change while the window is out of focus.
     x.takeEvents(QueuedAfterReading);
     return x.labelOf(position);
+}
+
+sf::Keyboard::Key KeyboardSnapshot::unnamedKey(bool pressed) {
+    // The keys of this kind held, as far as their events told.
+    static std::array<bool, sf::Keyboard::KeyCount> down{};
+    Connection& x = connection();
+    if (x.get() == nullptr) {
+        return sf::Keyboard::Unknown;
+    }
+    std::array<char, 32> now{};
+    XQueryKeymap(x.get(), now.data());
+    for (int key = 0; key < sf::Keyboard::KeyCount; ++key) {
+        const unsigned int keycode = x.keycodeOf(static_cast<sf::Keyboard::Key>(key));
+        const bool held = (now[keycode / 8] & (1 << (keycode % 8))) != 0;
+        if (x.borrowed[key] && held == pressed && down[key] != pressed) {
+            down[key] = pressed;
+            return static_cast<sf::Keyboard::Key>(key);
+        }
+    }
+    return sf::Keyboard::Unknown;
 }
 
 unsigned int KeyboardSnapshot::keycodeAt(KeyCode position) {

@@ -45,6 +45,11 @@ public:
     static std::string labelAt(KeyCode position);
     /// The X keycode of that place on a PC keyboard; 0 for UndefinedKey.
     static unsigned int keycodeAt(KeyCode position);
+    /// A key SFML could not name (its event says Unknown) on a layout whose
+    /// key there gives nothing the engine knows: the key a US keyboard has
+    /// at that place, when the keyboard shows one such key gone down (or
+    /// up) since its events last told; Unknown otherwise. A round trip.
+    static sf::Keyboard::Key unnamedKey(bool pressed);
 
 private:
     bool taken = false;

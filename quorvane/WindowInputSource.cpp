@@ -7,6 +7,10 @@ namespace qv {
 bool WindowInputSource::pollEvent(sf::Event& event) {
     sf::RenderWindow* window = GraphicsManager::instance().getWindow();
     if (window != nullptr && window->pollEvent(event)) {
+        if ((event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) &&
+            event.key.code == sf::Keyboard::Unknown) {
+            event.key.code = KeyboardSnapshot::unnamedKey(event.type == sf::Event::KeyPressed);
+        }
         return true;
     }
     // Each focus query and each device query is a round trip to the X

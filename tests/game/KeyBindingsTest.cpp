@@ -8,6 +8,7 @@
 #include <quorvane/EventKeyboard.h>
 #include <quorvane/SettingsFile.h>
 #include "game/GameSettings.h"
+#include "game/GamepadLayout.h"
 #include "game/KeyBindings.h"
 
 namespace {
@@ -119,6 +120,37 @@ TEST(KeyBindingsTest, TheOtherSettingsStillReadAndASaveKeepsTheKeysSection) {
     EXPECT_EQ(KeyBindings::load("settings.ini", problems).keysOf(PlayAction::Hide),
               (std::vector<BoundKey>{{KeyCode::J, false}}));
     EXPECT_TRUE(problems.empty());
+}
+
+// The pad plays the actions, so it follows their keys.
+TEST(KeyBindingsTest, ThePadGivesTheKeysOfItsActionsAsBound) {
+    const auto keysOfButton = [](unsigned int button) {
+        std::vector<KeyCode> keys;
+        for (const qv::GamepadBinding& binding : gamepadBindings()) {
+            if (binding.control == qv::GamepadControl::button(button)) {
+                keys.push_back(binding.key);
+            }
+        }
+        return keys;
+    };
+    const auto stickUp = [] {
+        for (const qv::GamepadBinding& binding : gamepadBindings()) {
+            if (binding.control == qv::GamepadControl::axisNegative(sf::Joystick::Y)) {
+                return binding.key;
+            }
+        }
+        return KeyCode::UndefinedKey;
+    };
+    EXPECT_EQ(keysOfButton(1), std::vector<KeyCode>{KeyCode::H});
+    EXPECT_EQ(keysOfButton(7), (std::vector<KeyCode>{KeyCode::Pause, KeyCode::Return}));
+    EXPECT_EQ(stickUp(), KeyCode::W);
+
+    std::vector<std::string> problems;
+    KeyBindings::setInForce(readKeys("[keys]\nhide = J, B\nwalk-up = Up, pos:I\npause = P, Pause\n", problems));
+    EXPECT_EQ(keysOfButton(1), std::vector<KeyCode>{KeyCode::J});
+    EXPECT_EQ(keysOfButton(7), (std::vector<KeyCode>{KeyCode::Pause, KeyCode::Return})) << "Pause is pause's still";
+    EXPECT_EQ(stickUp(), KeyCode::ArrowUp);
+    KeyBindings::setInForce(KeyBindings::defaults());
 }
 
 }  // namespace

@@ -110,12 +110,14 @@ const Walk WALKS[] = {
     {UP, 0.0f, -1.0f},   {LEFT, -1.5f, 0.0f}, {DOWN, 0.0f, 1.0f}, {RIGHT, 1.5f, 0.0f},
 };
 
-TEST_F(LayoutPlayTest, EachPlaceAndEachArrowWalksOnEveryLayoutAndOnlyTheUsQGivesUp) {
+TEST_F(LayoutPlayTest, EachPlaceAndEachArrowWalksOnEveryLayoutAndAQThatDoesNotWalkGivesUp) {
     struct Layout {
         const char* name;
         bool qPlaceGivesUp;  // the key where a US keyboard has Q
     };
-    for (const Layout layout : {Layout{"us", true}, Layout{"fr", false}, Layout{"de", true}}) {
+    // Russian alone gives Cyrillic everywhere, which SFML cannot name: its
+    // keys are read where a US keyboard has them.
+    for (const Layout layout : {Layout{"us", true}, Layout{"fr", false}, Layout{"de", true}, Layout{"ru", true}}) {
         SCOPED_TRACE(layout.name);
         ASSERT_TRUE(keys.setLayout(layout.name));
         startScreens = 0;
@@ -189,6 +191,9 @@ TEST_F(LayoutPlayTest, TheInstructionsAndTheHelpNameTheKeysAsTheLayoutShowsThem)
         {"de", "1. WASD Movement", "6. Q: Return to Main Menu", "  W A S D          walk\n"},
         {"fr", "1. ZQSD or arrow keys: Movement", "6. P then Q: Return to Main Menu", "  Z Q S D, arrows  walk\n"},
         {"us dvorak", "1. ,AOE or arrow keys: Movement", "6. Q: Return to Main Menu", "  , A O E, arrows  walk\n"},
+        // Cyrillic the game cannot draw nor SFML name: the keys are read, and
+        // named, as where a US keyboard has them.
+        {"ru", "1. WASD Movement", "6. Q: Return to Main Menu", "  W A S D          walk\n"},
     };
     new StartingScreen();
     // The menu comes once the art has faded in.
