@@ -70,6 +70,8 @@ bool readSeed(const std::string& word, std::uint64_t& seed) {
 }
 
 constexpr std::size_t MAX_QUOTED = 40;
+// The longest line a recording holds is some 40 bytes.
+constexpr std::size_t MAX_LINE_BYTES = 200;
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -173,17 +175,10 @@ bool InputRecording::read(std::istream& in, std::string& error) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const std::vector<std::string> parts = words(line);
-        if (parts.empty() || parts[0][0] == '#') {
+        const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+        if (first == std::string::npos || line[first] == '#') {
             continue;
         }
-        const std::string quotedLine = quotedForMessage(line);
-        std::string problem;
-        RecordedInput input;
-        // "Z@W": the key Z at the place of a US keyboard's W.
-        const std::size_t at = parts.size() == 3 ? parts[1].find('@') : std::string::npos;
-        const std::string keyPart = parts.size() == 3 ? parts[1].substr(0, at) : std::string();
-        KeyCode place = KeyCode::UndefinedKey;
         if (!headerSeen) {
             if (line != HEADER) {
                 return refuse(std::string("not a recording (the first line should be \"") + HEADER + "\")");
@@ -191,6 +186,22 @@ bool InputRecording::read(std::istream& in, std::string& error) {
             headerSeen = true;
             continue;
         }
+        // Not split into words: a line of megabytes would be copied over and over.
+        if (line.size() > MAX_LINE_BYTES) {
+            if (mayBeCut) {
+                break;
+            }
+            return refuse(quotedForMessage(line) + " is longer than any line of a recording (" +
+                          std::to_string(line.size()) + " bytes)");
+        }
+        const std::vector<std::string> parts = words(line);
+        const std::string quotedLine = quotedForMessage(line);
+        std::string problem;
+        RecordedInput input;
+        // "Z@W": the key Z at the place of a US keyboard's W.
+        const std::size_t at = parts.size() == 3 ? parts[1].find('@') : std::string::npos;
+        const std::string keyPart = parts.size() == 3 ? parts[1].substr(0, at) : std::string();
+        KeyCode place = KeyCode::UndefinedKey;
         if (ended) {
             return refuse(quotedLine + " after the end line");
         }

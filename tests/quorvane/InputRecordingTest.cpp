@@ -260,8 +260,9 @@ TEST(InputRecording, WhatAMessageQuotesIsShortAndHarmless) {
         const char* error;
     } cases[] = {
         {"a huge line", "qv-recording 1\n" + longLine + "\nend 3\n",
-         "line 2: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not \"<frame> <key> <action>\""},
-        {"a huge key", "qv-recording 1\n3 " + longLine + " pressed\nend 5\n",
+         "line 2: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is longer than any line of a recording (1048576 "
+         "bytes)"},
+        {"a long key", "qv-recording 1\n3 " + std::string(100, 'x') + " pressed\nend 5\n",
          "line 2: unknown key \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."},
         {"a title and a clear screen", "qv-recording 1\n3 \x1b]0;pwned\x07\x1b[2J pressed\nend 5\n",
          "line 2: unknown key \"\\x1b]0;pwned\\x07\\x1b[2J\""},
