@@ -156,7 +156,10 @@ bool InputRecording::read(std::istream& in, std::string& error) {
     bool headerSeen = false;
     bool ended = false;
     int lineNumber = 0;
+    // The frame of the last line, and of the last input: a seed line never
+    // makes a recording last longer.
     int lastFrame = 0;
+    int lastInputFrame = 0;
     int endCount = 0;
     std::string line;
     const auto refuse = [&](const std::string& why) {
@@ -210,9 +213,9 @@ bool InputRecording::read(std::istream& in, std::string& error) {
                 problem = "the end line should be \"end <frames>\"";
             } else if (endCount > MAX_FRAMES) {
                 problem = tooLong(parts[1]);
-            } else if (!read.empty() && endCount <= lastFrame) {
+            } else if (!read.empty() && endCount <= lastInputFrame) {
                 problem = "the recording ends at frame " + parts[1] + ", before its last input (frame " +
-                          std::to_string(lastFrame) + ")";
+                          std::to_string(lastInputFrame) + ")";
             } else {
                 ended = true;
                 continue;
@@ -288,6 +291,7 @@ bool InputRecording::read(std::istream& in, std::string& error) {
             return refuse(problem);
         }
         lastFrame = input.frame;
+        lastInputFrame = input.frame;
         read.push_back(input);
     }
     if (in.bad()) {
@@ -301,7 +305,7 @@ bool InputRecording::read(std::istream& in, std::string& error) {
     }
     cut = !ended;
     // Cut short, it lasts as long as it shows the game went.
-    frames = ended ? endCount : (read.empty() ? 0 : lastFrame + 1);
+    frames = ended ? endCount : (read.empty() ? 0 : lastInputFrame + 1);
     list = std::move(read);
     firstSeed = startSeedRead;
     seedList = std::move(seedsRead);

@@ -93,6 +93,14 @@ TEST(InputRecording, SeedsAreWrittenAndReadBackAndOldRecordingsHaveNone) {
     EXPECT_EQ(back.seeds(), recording.seeds());
     EXPECT_EQ(back.inputs(), recording.inputs());
 
+    // Cut short, a recording lasts to the frame after its last input: a
+    // seed line after it makes it no longer.
+    std::istringstream cut("qv-recording 1\nseed 1\n3 W pressed\n9 seed 5\n");
+    ASSERT_TRUE(back.read(cut, error)) << error;
+    EXPECT_TRUE(back.cutShort());
+    EXPECT_EQ(back.frameCount(), 4);
+    EXPECT_EQ(back.seeds(), (std::vector<qv::RecordedSeed>{{9, 5}}));
+
     std::istringstream old("qv-recording 1\n3 W pressed\nend 5\n");
     ASSERT_TRUE(back.read(old, error)) << error;
     EXPECT_FALSE(back.startSeed().has_value());
