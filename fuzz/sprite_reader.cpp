@@ -2,8 +2,6 @@
 // ResourceManager::loadSprite. Besides the sanitizers, every load is checked
 // against a plain model of the file format (whole lines through
 // std::getline): the same result, the same log lines, the same frames.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -20,6 +18,8 @@
 #include <quorvane/ResourceManager.h>
 #include <quorvane/Sprite.h>
 
+#include "FuzzReport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 fs::path scratch;
 fs::path inputPath;
 fs::path logPath;
-
-void removeScratch() {
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-}
 
 // The log is written relative to the working directory; only its opening
 // happens in the scratch folder, so libFuzzer's own relative paths still work.
@@ -193,15 +188,9 @@ Expected model(const std::string& bytes) {
 
 // ---- Comparison -------------------------------------------------------------
 
-// Long texts are shown by their start and length.
-std::string shown(const std::string& text) {
-    return text.size() <= 300 ? "'" + text + "'"
-                              : "'" + text.substr(0, 300) + "'... (" + std::to_string(text.size()) + " characters)";
-}
-
 [[noreturn]] void mismatch(const std::string& what, const std::string& got, const std::string& wanted) {
     std::fprintf(stderr, "sprite reader differs from the model: %s\n  got:    %s\n  wanted: %s\n", what.c_str(),
-                 shown(got).c_str(), shown(wanted).c_str());
+                 qvfuzz::shown(got).c_str(), qvfuzz::shown(wanted).c_str());
     std::abort();
 }
 
@@ -238,15 +227,9 @@ void compare(int result, const Expected& expected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (fs::temp_directory_path() / "qv-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    scratch = pattern;
+    scratch = qvfuzz::makeScratch();
     inputPath = scratch / "input.txt";
     logPath = scratch / qv::LOG_FILE_NAME;
-    std::atexit(removeScratch);
     qv::ResourceManager::instance().start();
     return 0;
 }

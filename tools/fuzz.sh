@@ -1,33 +1,46 @@
 #!/usr/bin/env bash
-# Fuzzes the sprite reader for the given seconds (default 60) and fails on
-# any finding: a crash, a sanitizer report, a difference from the format's
-# model, a timeout or a memory blow-up.
+# Fuzzes each reader for the given seconds (default 60 each) and fails on
+# any finding: a crash, a sanitizer report, a difference from what the
+# target checks (a model of the format, a round trip), a timeout or a memory
+# blow-up.
 #   tools/fuzz.sh [seconds] [more libFuzzer options, e.g. -jobs=8 -workers=8]
-# Builds with clang in build-fuzz/ and fuzzes a copy of the seed corpus
-# (tests/fixtures/fuzz-sprites/) in build-fuzz/corpus/, so the seeds stay as
-# committed. A finding is saved as build-fuzz/findings/crash-*, oom-* or
-# timeout-*; add it to the seeds (and a unit test) once fixed.
+# QV_FUZZ_READERS names some of the readers only (default: all of them):
+#   sprite     the sprite file reader (seeds in tests/fixtures/fuzz-sprites/)
+#   recording  the input recording reader (seeds in fuzz/seeds/recording/)
+#   settings   the settings file, read and saved (seeds in fuzz/seeds/settings/)
+# Builds with clang in build-fuzz/ and fuzzes a copy of each reader's seeds
+# in build-fuzz/corpus/READER/, so the seeds stay as committed. A finding is
+# saved as build-fuzz/findings/READER/crash-*, oom-* or timeout-*; add it to
+# the seeds (and a unit test) once fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
+readers=(${QV_FUZZ_READERS:-sprite recording settings})
 bash tools/install-deps.sh
 
 root=$(pwd)
 build="$root/build-fuzz"
+seeds_of() {
+  case $1 in
+    sprite) echo "$root/tests/fixtures/fuzz-sprites" ;;
+    recording) echo "$root/fuzz/seeds/recording" ;;
+    settings) echo "$root/fuzz/seeds/settings" ;;
+    *) echo "tools/fuzz.sh: no reader named $1" >&2; exit 2 ;;
+  esac
+}
+targets=()
+for reader in "${readers[@]}"; do
+  seeds_of "$reader" >/dev/null
+  targets+=("$reader-reader-fuzz")
+done
 cmake -S . -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$build" -j"$(nproc)" --target sprite-reader-fuzz
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
-corpus="$build/corpus"
-findings="$build/findings"
-rm -rf "$corpus" "$findings"
-mkdir -p "$corpus" "$findings"
-cp tests/fixtures/fuzz-sprites/* "$corpus/"
-
-# Each input is written to a file and loaded from it: a folder in memory is
-# several times faster. A process stopped by a finding leaves its scratch
-# folder behind, so all of them live in one folder removed at the end.
+# Each input a target reads from a file is written to one first: a folder in
+# memory is several times faster. A process stopped by a finding leaves its
+# scratch folder behind, so all of them live in one folder removed at the end.
 memory=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   memory=/dev/shm
@@ -41,15 +54,25 @@ if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 fi
 
-# From the build folder: with -jobs libFuzzer writes its fuzz-N.log files there.
-status=0
-(cd "$build" && ./fuzz/sprite-reader-fuzz "$corpus" \
-  -dict="$root/fuzz/sprite.dict" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 \
-  -artifact_prefix="$findings/" -print_final_stats=1 "$@") || status=$?
-
-found=$(find "$findings" -type f | wc -l)
-if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
-  echo "fuzz: FAILED (exit $status, $found finding(s) in $findings)" >&2
-  exit 1
-fi
-echo "fuzz: no findings in ${seconds} s; corpus now $(find "$corpus" -type f | wc -l) files"
+failed=0
+for reader in "${readers[@]}"; do
+  corpus="$build/corpus/$reader"
+  findings="$build/findings/$reader"
+  rm -rf "$corpus" "$findings"
+  mkdir -p "$corpus" "$findings"
+  cp "$(seeds_of "$reader")"/* "$corpus/"
+  echo "--- fuzzing the $reader reader for $seconds s"
+  # From the build folder: with -jobs libFuzzer writes its fuzz-N.log files there.
+  status=0
+  (cd "$build" && "./fuzz/$reader-reader-fuzz" "$corpus" \
+    -dict="$root/fuzz/$reader.dict" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 "$@") || status=$?
+  found=$(find "$findings" -type f | wc -l)
+  if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+    echo "fuzz: the $reader reader FAILED (exit $status, $found finding(s) in $findings)" >&2
+    failed=1
+  else
+    echo "fuzz: the $reader reader, no findings in $seconds s; corpus now $(find "$corpus" -type f | wc -l) files"
+  fi
+done
+exit "$failed"

@@ -29,6 +29,8 @@ options=(-DQV_TESTS=ON)
 if [ -n "$sanitize" ]; then
   build=build-asan
   options+=(-DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
+  # A leak fails the pass, whatever the caller's ASAN_OPTIONS say.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
 fi
 build=${QV_BUILD_DIR:-$build}
 

@@ -241,7 +241,7 @@ printf 'qv-recording 1\n-3 W pressed\nend 10\n' >"$bad/negative.rec"
 printf 'qv-recording 1\n99999999999999999999 W pressed\nend 10\n' >"$bad/huge-number.rec"
 head -c 100000000 /dev/zero >"$bad/100mb.rec"
 mkfifo "$bad/fifo.rec"
-for case in "long-line.rec:is not" "escapes.rec:unknown key" "forever.rec:past the longest recording" \
+for case in "long-line.rec:is longer than any line of a recording" "escapes.rec:unknown key" "forever.rec:past the longest recording" \
     "empty.rec:empty" "random.rec:not a recording" "nul.rec:not a recording" "backwards.rec:comes after frame 9" \
     "negative.rec:is not a frame number" "huge-number.rec:is not a frame number" "100mb.rec:too big" \
     "a-folder:not a regular file" "fifo.rec:not a regular file" "/dev/zero:not a regular file"; do

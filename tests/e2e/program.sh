@@ -187,7 +187,9 @@ fi
 # where strace cannot trace.
 if command -v strace >/dev/null 2>&1 &&
    strace -q --seccomp-bpf -f -e trace=clock_nanosleep -o /dev/null true 2>/dev/null; then
-  game_wrapper=(strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep -o "$scratch/sleeps")
+  # A sanitizer build's leak check cannot run under a tracer: off for this run.
+  game_wrapper=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    strace -q --seccomp-bpf -f -e trace=clock_nanosleep,nanosleep -o "$scratch/sleeps")
   start_game timed
   game_wrapper=()
   if await_window; then

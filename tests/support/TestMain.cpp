@@ -7,32 +7,10 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#endif
-
 namespace fs = std::filesystem;
-
-namespace {
-
-// Mesa unloads its software GL driver before exit; the leak checker then
-// cannot name the library of the driver's own leaks and so cannot suppress
-// them. Keeping the driver loaded keeps its name in the reports.
-void pinGlDriver() {
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
-        if (dlopen(path, RTLD_LAZY | RTLD_NODELETE) != nullptr) {
-            return;
-        }
-    }
-#endif
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    pinGlDriver();
 
     std::string pattern = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
