@@ -57,13 +57,14 @@ void Mask::draw() {
     const float cy = lightCenter.y;
     const float r = radius;
     qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
-    // Dark to the window's edges: the grid leaves a strip right and below,
-    // cell backgrounds sit a little left of and below their glyphs, bold
-    // glyphs overflow their cells, and the shake moves it all a column. So
-    // the darkness reaches a cell beyond the window on every side.
+    // Dark to the picture's edges: the grid may leave a strip right and
+    // below, cell backgrounds sit a little left of and below their glyphs,
+    // bold glyphs overflow their cells, and the shake moves it all a column.
+    // So the darkness reaches a cell beyond the picture on every side, also
+    // where the grid fills it exactly (1440 x 1080, 2880 x 2160).
     const qv::Vec2 cell = graphics.cellsToPixels(qv::Vec2(1.0f, 1.0f));
-    const int lastColumn = static_cast<int>(std::ceil(static_cast<float>(graphics.getWidthPixels()) / cell.x));
-    const int lastRow = static_cast<int>(std::ceil(static_cast<float>(graphics.getHeightPixels()) / cell.y));
+    const int lastColumn = static_cast<int>(std::floor(static_cast<float>(graphics.getWidthPixels()) / cell.x)) + 1;
+    const int lastRow = static_cast<int>(std::floor(static_cast<float>(graphics.getHeightPixels()) / cell.y)) + 1;
     for (int x = -1; x <= lastColumn; ++x) {
         for (int y = -1; y <= lastRow; ++y) {
             const float fx = static_cast<float>(x);

@@ -187,15 +187,17 @@ TEST_F(Darkness, StillLightsAroundAHiddenPlayer) {
 
 // The real first room, as the player sees it in pixels: the walls' bold
 // glyphs reach past the grid's last column, and the grid leaves a strip at
-// the window's right; nothing of them may show in the dark.
-class DarkWindow : public qvtest::FrameHarness {
+// the window's right (or, at 1440 x 1080, ends at the picture's edge);
+// nothing of them may show in the dark.
+class DarkWindow : public qvtest::FrameHarness, public ::testing::WithParamInterface<sf::Vector2u> {
 protected:
     // Lit pixels outside the lit rectangle's pixels (grown by a cell on
     // each side for the glyphs that overflow into it), below the HUD's
     // three rows, which are drawn over the darkness.
     int litOutside(const sf::Image& picture, const Lit& lit, int shift) const {
-        const int cellWidth = 12;
-        const int cellHeight = 25;
+        const Vec2 cell = qv::GraphicsManager::instance().cellsToPixels(Vec2(1, 1));
+        const int cellWidth = static_cast<int>(cell.x);
+        const int cellHeight = static_cast<int>(cell.y);
         const int left = (lit.left + shift - 1) * cellWidth;
         const int right = (lit.right + shift + 2) * cellWidth;
         const int top = (lit.top - 1) * cellHeight;
@@ -226,7 +228,10 @@ protected:
     }
 };
 
-TEST_F(DarkWindow, NothingOfTheRoomShowsOutsideTheLitRectangleToTheWindowsEdges) {
+TEST_P(DarkWindow, NothingOfTheRoomShowsOutsideTheLitRectangleToTheWindowsEdges) {
+    qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
+    graphics.getWindow()->setSize(GetParam());
+    graphics.fitViewToWindow();
     loadResources();
     (new StoryScreen())->buildLevel();
     frame(2);
@@ -240,7 +245,7 @@ TEST_F(DarkWindow, NothingOfTheRoomShowsOutsideTheLitRectangleToTheWindowsEdges)
     const Lit lit{static_cast<int>(at.x) - 6, static_cast<int>(at.x) + 6, static_cast<int>(at.y) - 3,
                   static_cast<int>(at.y) + 3};
     const sf::Image calm = shot();
-    ASSERT_EQ(calm.getSize(), sf::Vector2u(1024, 768));
+    ASSERT_EQ(calm.getSize(), GetParam());
     EXPECT_EQ(litOutside(calm, lit, 0), 0);
 
     // Shaking, the darkness moves a column either way and still covers the edges.
@@ -250,5 +255,11 @@ TEST_F(DarkWindow, NothingOfTheRoomShowsOutsideTheLitRectangleToTheWindowsEdges)
         EXPECT_EQ(litOutside(shaken, lit, 1), 0) << "frame " << i;
     }
 }
+
+// Today's window, and one whose picture the grid fills to its right edge.
+INSTANTIATE_TEST_SUITE_P(Sizes, DarkWindow, ::testing::Values(sf::Vector2u(1024, 768), sf::Vector2u(1440, 1080)),
+                         [](const ::testing::TestParamInfo<sf::Vector2u>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
