@@ -189,6 +189,7 @@ run_floor() {
   local mode=$1 label=$2
   launch "floor-$mode-$size-$rep" "$floor" "$mode" "$floor_size"
   wait_frames 690 60
+  note floor "$label, peak memory (MB)" $(($(peak_kb) / 1024))
   finish
   record floor "$label" 60 660
 }
@@ -203,7 +204,7 @@ white_in_cells() {
   read -r w h <<<"$size"
   if [ $((w * 768)) -gt $((h * 1024)) ]; then ph=$h pw=$(((h * 1024 + 384) / 768)); else pw=$w ph=$(((w * 768 + 512) / 1024)); fi
   cw=$((pw / 80)) ch=$((ph / 30))
-  convert "$1" -crop "$((($3 - $2 + 1) * cw))x$((($5 - $4 + 1) * ch))+$(((w - pw) / 2 + $2 * cw))+$(((h - ph) / 2 + $4 * ch))" \
+  convert "$1" -crop "$((($4 - $2 + 1) * cw))x$((($5 - $3 + 1) * ch))+$(((w - pw) / 2 + $2 * cw))+$(((h - ph) / 2 + $3 * ch))" \
     +repage "$crop" 2>/dev/null || { echo 0; return; }
   out=$("$cell_pixels" "$crop" 0 0 9999 9999) || { echo 0; return; }
   [[ "$out" =~ white=([0-9]+) ]] || { echo 0; return; }
@@ -275,6 +276,7 @@ run_replay() {
 }
 
 # --- The autopilot's win, as the whole-game test leaves it ---------------------
+start_display >/dev/null
 mkdir -p "$scratch/recording"
 if ! (cd "$scratch/recording" && QV_RECORDING_DIR="$scratch/recording" ALSOFT_DRIVERS=null \
       "$build/tests/game-tests" --gtest_filter='WholeGameTest.ARecordedWinReplaysLineForLine' >out 2>&1) ||
