@@ -1,8 +1,9 @@
-// The floor under the game's frame cost: a window of the game's size run at
-// the game loop's 33 ms pace, doing only
-//   frame-floor clear   clear and display
-//   frame-floor quad    clear, one full-window textured quad, display
-// until it is killed. With QV_FRAME_TRACE naming a file it writes the game's
+// The floor under the game's frame cost: a window run at the game loop's
+// 33 ms pace, doing only
+//   frame-floor clear [SIZE]   clear and display
+//   frame-floor quad [SIZE]    clear, one full-window textured quad, display
+// until it is killed. SIZE is WIDTHxHEIGHT (1024x768 unless given) or
+// "fullscreen": a borderless window over the whole screen. With QV_FRAME_TRACE naming a file it writes the game's
 // frame trace (every frame painted). tools/bench-frames.sh measures it
 // beside the game. Needs a display.
 #include <chrono>
@@ -17,18 +18,18 @@
 
 namespace {
 
-constexpr unsigned WIDTH = 1024;
-constexpr unsigned HEIGHT = 768;
 constexpr long long FRAME_MS = 33;
 
 // Something to sample: the window filled with characters.
-bool fillPicture(sf::RenderTexture& picture) {
+bool fillPicture(sf::RenderTexture& picture, sf::Vector2u size) {
     sf::Font font;
-    if (!picture.create(WIDTH, HEIGHT) || !font.loadFromFile(QV_SOURCE_DIR "/qv-font.ttf")) {
+    if (!picture.create(size.x, size.y) || !font.loadFromFile(QV_SOURCE_DIR "/qv-font.ttf")) {
         return false;
     }
     picture.clear(sf::Color::Black);
-    sf::Text text("", font, 24);
+    // The game's cells at this size: 1/80 of the width, 1/30 of the height.
+    const unsigned cellHeight = size.y / 30;
+    sf::Text text("", font, 2 * (size.x / 80));
     text.setStyle(sf::Text::Bold);
     for (int row = 0; row < 30; ++row) {
         sf::String line;
@@ -37,7 +38,7 @@ bool fillPicture(sf::RenderTexture& picture) {
         }
         text.setString(line);
         text.setFillColor(sf::Color(255, static_cast<sf::Uint8>(128 + row * 4), 255));
-        text.setPosition(0.0f, static_cast<float>(row * 25));
+        text.setPosition(0.0f, static_cast<float>(row * static_cast<int>(cellHeight)));
         picture.draw(text);
     }
     picture.display();
@@ -47,15 +48,26 @@ bool fillPicture(sf::RenderTexture& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool quad = argc == 2 && std::strcmp(argv[1], "quad") == 0;
-    if (argc != 2 || (!quad && std::strcmp(argv[1], "clear") != 0)) {
-        std::fprintf(stderr, "usage: %s clear|quad\n", argv[0]);
+    const bool quad = argc >= 2 && std::strcmp(argv[1], "quad") == 0;
+    const bool fullscreen = argc == 3 && std::strcmp(argv[2], "fullscreen") == 0;
+    unsigned width = 1024, height = 768;
+    char rest = 0;
+    if (argc < 2 || argc > 3 || (!quad && std::strcmp(argv[1], "clear") != 0) ||
+        (argc == 3 && !fullscreen && (std::sscanf(argv[2], "%ux%u%c", &width, &height, &rest) != 2 || width == 0 ||
+                                      height == 0))) {
+        std::fprintf(stderr, "usage: %s clear|quad [WIDTHxHEIGHT|fullscreen]\n", argv[0]);
         return 2;
     }
-    sf::RenderWindow window(sf::VideoMode(WIDTH, HEIGHT, 32), "Frame floor", sf::Style::Default);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u size = fullscreen ? sf::Vector2u(desktop.width, desktop.height) : sf::Vector2u(width, height);
+    sf::RenderWindow window(sf::VideoMode(size.x, size.y, 32), "Frame floor",
+                            fullscreen ? sf::Style::None : sf::Style::Default);
+    if (fullscreen) {
+        window.setPosition(sf::Vector2i(0, 0));
+    }
     window.setVerticalSyncEnabled(true);
     sf::RenderTexture picture;
-    if (quad && !fillPicture(picture)) {
+    if (quad && !fillPicture(picture, size)) {
         std::fprintf(stderr, "cannot make the picture\n");
         return 1;
     }

@@ -2,8 +2,8 @@
 // reader accepts must be a recording the game could have made (frames never
 // go back and stay under a day, the end after the last input, a key held
 // only once at a time), and must survive a round trip: written, read back
-// and written again, the same inputs, the same frame count and the same
-// text. What it refuses must leave the recording empty and say which line is
+// and written again, the same inputs and seeds, the same frame count and
+// the same text. What it refuses must leave the recording empty and say which line is
 // wrong in a short message that is safe to print (no control characters).
 #include <cstdint>
 #include <set>
@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("input " + std::to_string(i) + " read back as " + qv::InputRecording::lineFor(second),
                   qv::InputRecording::lineFor(first));
         }
+    }
+    if (again.startSeed() != recording.startSeed() || !(again.seeds() == recording.seeds())) {
+        fault("other seeds read back", written);
     }
     const std::string rewritten = writtenText(again);
     if (rewritten != written) fault("written differently the second time", rewritten);

@@ -195,6 +195,7 @@ int runProgram(const std::vector<std::string>& arguments) {
         }
     });
 
+    settings.prepareWindow();
     if (game.start() != 0) {
         // The graphics manager has logged the details.
         const bool windowOpened = qv::GraphicsManager::instance().getWindow() != nullptr;
@@ -245,6 +246,7 @@ int runProgram(const std::vector<std::string>& arguments) {
     }
     game.run();
     game.setClock(nullptr);
+    settings.saveWindowSize(settingsFile);
     int status = 0;
     std::string error;
     // A failure has been told as it happened.

@@ -5,7 +5,8 @@ namespace qv {
 FilteringInputSource::FilteringInputSource(InputSource& source) : inner(source) {}
 
 void FilteringInputSource::give(const sf::Event& event) {
-    give(event, InputSource::positionOf(event));
+    const bool key = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+    give(event, key ? InputSource::positionOf(event) : KeyCode::UndefinedKey);
 }
 
 KeyCode FilteringInputSource::positionOf(const sf::Event& given) {

@@ -115,6 +115,8 @@ void GameManager::stop() {
     GraphicsManager::instance().stop();
     ResourceManager::instance().stop();
     Timers::instance().cancelAll();
+    // A replay's seeds end with it.
+    Random::instance().replaySeeds({});
     // A game started again reads a stack of its own: nothing held, no
     // recording, its bindings set anew.
     inputStack.reset();

@@ -75,7 +75,7 @@ int GraphicsManager::start() {
     if (pieces->window.get() != nullptr) {
         return 0;
     }
-    if (!pieces->window.open(pieces->geometry.pictureSize())) {
+    if (!pieces->window.open(startWindowSize)) {
         return -1;
     }
     pieces->painter.attach(pieces->window.get());
@@ -118,14 +118,16 @@ int GraphicsManager::setFullscreen(bool on) {
     if (pieces->window.get() == nullptr) {
         return -1;
     }
-    if (on == pieces->window.isFullscreen()) {
-        return 0;
+    if (pieces->window.setFullscreen(on) == graphics::GameWindow::Switch::MadeAnew) {
+        pieces->painter.attach(pieces->window.get());
+        fitViewToWindow();
     }
-    pieces->window.setFullscreen(on);
-    pieces->painter.attach(pieces->window.get());
-    fitViewToWindow();
+    // Asked of the window manager, the window is fitted when it hears
+    // of its new size.
     return 0;
 }
+
+sf::Vector2u GraphicsManager::getWindowedSize() const { return pieces->window.windowedSize(); }
 
 void GraphicsManager::setLetterbox(bool on) {
     pieces->geometry.setLetterbox(on);

@@ -26,7 +26,9 @@ class Clock;
 /// Colour of the window behind every frame, and of every cell's background.
 inline const sf::Color WINDOW_BACKGROUND_COLOR(0, 0, 0, 255);
 
-/// The window and its grid of 80 x 30 character cells of 12 x 25 pixels.
+/// The window and its grid of 80 x 30 character cells, drawn at the
+/// window's own size: 12 x 25 pixels a cell in a 1024 x 768 window, larger in
+/// a larger one, the picture centred between black bars.
 /// Cells are batched into one vertex array and drawn at presentFrame. The
 /// same vertices in the same order make the same picture, so a frame whose
 /// batch equals the one last painted is neither drawn nor swapped: the window
@@ -100,12 +102,27 @@ public:
     /// The picture pixel under a window pixel; the same pixel without a window.
     sf::Vector2f windowToPicture(sf::Vector2i pixel) const;
 
-    /// Between the window as start opens it and a borderless one filling the
-    /// desktop. The game, its font and its cells carry on. 0, or -1 without
-    /// a window.
+    /// Fullscreen on the monitor that holds the window, and back to the
+    /// window as it was. A window manager that offers it is asked the EWMH
+    /// way (_NET_WM_STATE_FULLSCREEN) and resizes the window when it
+    /// answers; without one the window is made anew, borderless over the
+    /// whole screen. The game, its font and its cells carry on. 0, or -1
+    /// without a window.
     int setFullscreen(bool on);
-    /// True while the window fills the desktop.
+    /// True while the window is fullscreen, or asked to be.
     bool isFullscreen() const;
+    /// The size the next start opens the window at, where it fits the work
+    /// area of the monitor under the pointer; 0 x 0 (until set), or a size
+    /// that does not fit, leaves it to the monitor: the largest whole
+    /// multiple of 1024 x 768 within 85 % of its work area, else the largest
+    /// of that shape that fits, and 1024 x 768 where no monitor can be read.
+    ///@{
+    void setStartWindowSize(sf::Vector2u size) { startWindowSize = size; }
+    sf::Vector2u getStartWindowSize() const { return startWindowSize; }
+    ///@}
+    /// The window's size out of fullscreen: now, or the one it comes back
+    /// to. 0 x 0 without a window.
+    sf::Vector2u getWindowedSize() const;
     /// The window's key repeat; kept across the window being made anew for
     /// the fullscreen switch.
     void setKeyRepeatEnabled(bool enabled);
@@ -160,6 +177,7 @@ private:
 
     sf::Font font;
     std::string fontFile;
+    sf::Vector2u startWindowSize;
     // The pieces a frame flows through: the window, the cell geometry, the
     // batch, the painter and captures. Gone before the font.
     struct Pieces;

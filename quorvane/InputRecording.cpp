@@ -56,6 +56,19 @@ bool readFrame(const std::string& word, int& frame) {
     return true;
 }
 
+bool readSeed(const std::string& word, std::uint64_t& seed) {
+    if (word.empty() || word.size() > 20 || word.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    const unsigned long long value = std::strtoull(word.c_str(), nullptr, 10);
+    if (errno == ERANGE) {
+        return false;
+    }
+    seed = value;
+    return true;
+}
+
 constexpr std::size_t MAX_QUOTED = 40;
 // The longest line a recording holds is some 40 bytes.
 constexpr std::size_t MAX_LINE_BYTES = 200;
@@ -103,24 +116,50 @@ std::string InputRecording::lineFor(const RecordedInput& input) {
     return std::to_string(input.frame) + " " + key + " " + actionName(input.action);
 }
 
+std::string InputRecording::lineFor(const RecordedSeed& seed) {
+    return std::to_string(seed.frame) + " seed " + std::to_string(seed.seed);
+}
+
+std::string InputRecording::startSeedLine(std::uint64_t seed) { return "seed " + std::to_string(seed); }
+
 void InputRecording::write(std::ostream& out) const {
     out << HEADER << '\n';
+    if (firstSeed) {
+        out << startSeedLine(*firstSeed) << '\n';
+    }
+    // Each frame's seeds after its inputs: a replay takes the seeds in
+    // their order alone.
+    auto seed = seedList.begin();
     for (const RecordedInput& input : list) {
+        for (; seed != seedList.end() && seed->frame < input.frame; ++seed) {
+            out << lineFor(*seed) << '\n';
+        }
         out << lineFor(input) << '\n';
+    }
+    for (; seed != seedList.end(); ++seed) {
+        out << lineFor(*seed) << '\n';
     }
     out << "end " << frames << '\n';
 }
 
 bool InputRecording::read(std::istream& in, std::string& error) {
     list.clear();
+    firstSeed.reset();
+    seedList.clear();
     frames = 0;
     cut = false;
     std::vector<RecordedInput> read;
+    std::optional<std::uint64_t> startSeedRead;
+    std::vector<RecordedSeed> seedsRead;
+    std::uint64_t seedValue = 0;
     std::set<int> held;
     bool headerSeen = false;
     bool ended = false;
     int lineNumber = 0;
+    // The frame of the last line, and of the last input: a seed line never
+    // makes a recording last longer.
     int lastFrame = 0;
+    int lastInputFrame = 0;
     int endCount = 0;
     std::string line;
     const auto refuse = [&](const std::string& why) {
@@ -174,11 +213,35 @@ bool InputRecording::read(std::istream& in, std::string& error) {
                 problem = "the end line should be \"end <frames>\"";
             } else if (endCount > MAX_FRAMES) {
                 problem = tooLong(parts[1]);
-            } else if (!read.empty() && endCount <= lastFrame) {
+            } else if (!read.empty() && endCount <= lastInputFrame) {
                 problem = "the recording ends at frame " + parts[1] + ", before its last input (frame " +
-                          std::to_string(lastFrame) + ")";
+                          std::to_string(lastInputFrame) + ")";
             } else {
                 ended = true;
+                continue;
+            }
+        } else if (parts[0] == "seed") {
+            if (parts.size() != 2 || !readSeed(parts[1], seedValue)) {
+                problem = "the seed line should be \"seed <number>\"";
+            } else if (startSeedRead || !read.empty() || !seedsRead.empty()) {
+                problem = "the seed line comes once, before any input";
+            } else {
+                startSeedRead = seedValue;
+                continue;
+            }
+        } else if (parts.size() == 3 && parts[1] == "seed") {
+            RecordedSeed seed;
+            if (!readFrame(parts[0], seed.frame)) {
+                problem = quotedForMessage(parts[0]) + " is not a frame number";
+            } else if (seed.frame >= MAX_FRAMES) {
+                problem = tooLong(parts[0]);
+            } else if (seed.frame < lastFrame) {
+                problem = "frame " + parts[0] + " comes after frame " + std::to_string(lastFrame);
+            } else if (!readSeed(parts[2], seed.seed)) {
+                problem = quotedForMessage(parts[2]) + " is not a seed (a whole number below 2^64)";
+            } else {
+                lastFrame = seed.frame;
+                seedsRead.push_back(seed);
                 continue;
             }
         } else if (parts.size() != 3) {
@@ -228,6 +291,7 @@ bool InputRecording::read(std::istream& in, std::string& error) {
             return refuse(problem);
         }
         lastFrame = input.frame;
+        lastInputFrame = input.frame;
         read.push_back(input);
     }
     if (in.bad()) {
@@ -241,8 +305,10 @@ bool InputRecording::read(std::istream& in, std::string& error) {
     }
     cut = !ended;
     // Cut short, it lasts as long as it shows the game went.
-    frames = ended ? endCount : (read.empty() ? 0 : lastFrame + 1);
+    frames = ended ? endCount : (read.empty() ? 0 : lastInputFrame + 1);
     list = std::move(read);
+    firstSeed = startSeedRead;
+    seedList = std::move(seedsRead);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #ifndef QV_INPUT_RECORDING_H
 #define QV_INPUT_RECORDING_H
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -38,16 +39,27 @@ struct RecordedInput {
     }
 };
 
+/// A seed the game gave the engine's random source (qv::Random) while it
+/// was recorded, and the frame it did.
+struct RecordedSeed {
+    int frame = 0;           ///< the frame it was given on
+    std::uint64_t seed = 0;  ///< the seed
+    /// Same frame and seed.
+    bool operator==(const RecordedSeed& other) const { return frame == other.frame && seed == other.seed; }
+};
+
 /// A game's keyboard input frame by frame. The game is deterministic, so this
 /// is enough to play it again exactly. As text:
 ///
 ///   qv-recording 1
 ///   # comments and blank lines are skipped
+///   seed 24301         (the engine's random seed when recording began)
 ///   12 Return pressed
 ///   12 Return released
 ///   40 D held          (KeyDown each frame from 40 on)
 ///   95 D not-held
 ///   96 Z\@W pressed     (Z at the place of a US keyboard's W: French AZERTY)
+///   100 seed 1767225600 (the game seeded it again, from the clock)
 ///   120 window focus-lost
 ///   180 window focus-gained
 ///   300 window closed
@@ -57,6 +69,8 @@ struct RecordedInput {
 /// mouse is not recorded (no game object reads it). A key without "@" sat
 /// where a US keyboard has it, as in every recording made before places
 /// were written; so one made on any layout replays the same on any other.
+/// The seed lines let a replay draw the numbers the recorded game drew; a
+/// recording made before they were written has none and replays as before.
 class InputRecording {
 public:
     /// First line of every recording file.
@@ -87,11 +101,29 @@ public:
     /// True when the recording read had no end line.
     bool cutShort() const { return cut; }
 
+    /// The engine's random seed when the recording began; none in one made
+    /// before seeds were written.
+    ///@{
+    std::optional<std::uint64_t> startSeed() const { return firstSeed; }
+    void setStartSeed(std::uint64_t seed) { firstSeed = seed; }
+    ///@}
+    /// The seeds the game chose later, in order.
+    ///@{
+    const std::vector<RecordedSeed>& seeds() const { return seedList; }
+    void addSeed(const RecordedSeed& seed) { seedList.push_back(seed); }
+    ///@}
+
     /// The line an input is written as, without its newline.
     static std::string lineFor(const RecordedInput& input);
+    /// The line a later seed is written as, without its newline.
+    static std::string lineFor(const RecordedSeed& seed);
+    /// The line of the seed a recording began with, without its newline.
+    static std::string startSeedLine(std::uint64_t seed);
 
 private:
     std::vector<RecordedInput> list;
+    std::optional<std::uint64_t> firstSeed;
+    std::vector<RecordedSeed> seedList;
     int frames = 0;
     bool cut = false;
 };

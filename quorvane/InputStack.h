@@ -37,7 +37,9 @@ public:
     RecordingInputSource& recorder() { return recording; }
     ///@}
     /// From now on the keyboard, pads and focus come from the recording;
-    /// the window's close and resize still count. top() is the replay
+    /// the window's close and resize still count. The engine's random source
+    /// takes the recording's seed now, and each seed the recorded game chose
+    /// later in place of the one the game asks for. top() is the replay
     /// then: set it before the game runs.
     void replay(InputRecording recording);
 

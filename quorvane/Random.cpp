@@ -17,12 +17,25 @@ Random& Random::instance() {
 
 Random::Random(std::uint64_t initialSeed) { seed(initialSeed); }
 
-void Random::seed(std::uint64_t newSeed) {
-    seedValue = newSeed;
+void Random::rewind() {
+    // The same sequence again, which no recording needs to know of.
     state = 0;
     next();
-    state += newSeed;
+    state += seedValue;
     next();
+}
+
+void Random::seed(std::uint64_t asked) {
+    std::uint64_t newSeed = asked;
+    if (!replayed.empty()) {
+        newSeed = replayed.front();
+        replayed.pop_front();
+    }
+    if (onSeed) {
+        onSeed(newSeed);
+    }
+    seedValue = newSeed;
+    rewind();
 }
 
 std::uint32_t Random::next() {

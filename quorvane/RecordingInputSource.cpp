@@ -10,6 +10,7 @@
 
 #include <quorvane/GameManager.h>
 #include <quorvane/InputManager.h>
+#include <quorvane/Random.h>
 
 namespace qv {
 
@@ -21,6 +22,7 @@ void RecordingInputSource::closeFile() {
     if (file >= 0) {
         ::close(file);
         file = -1;
+        Random::instance().setSeedListener(nullptr);
     }
 }
 
@@ -53,10 +55,18 @@ bool RecordingInputSource::open(const std::string& filePath, std::string& error,
         // EINVAL: not a regular file (a terminal, /dev/null), nothing to empty.
         return refuse(std::string("cannot write: ") + std::strerror(errno));
     }
-    pending = std::string(InputRecording::HEADER) + "\n";
+    // The seed the game's numbers come from, and every one it chooses
+    // later: a replay draws the same numbers.
+    Random& random = Random::instance();
+    pending = std::string(InputRecording::HEADER) + "\n" + InputRecording::startSeedLine(random.getSeed()) + "\n";
     if (const int reason = writePending()) {
         return refuse(std::string("cannot write: ") + std::strerror(reason));
     }
+    random.setSeedListener([this](std::uint64_t seed) {
+        if (file >= 0 && failure.empty()) {
+            pending += InputRecording::lineFor(RecordedSeed{GameManager::instance().getFrameCount(), seed}) + "\n";
+        }
+    });
     return true;
 }
 
@@ -121,6 +131,7 @@ bool RecordingInputSource::finish(int frames, std::string& error) {
         fail(std::string("the recording could not be written whole: ") + std::strerror(errno));
     }
     file = -1;
+    Random::instance().setSeedListener(nullptr);
     if (!failure.empty()) {
         error = failure;
         return false;

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsfml-dev libopenal-dev libx11-dev libgl-dev libgtest-dev fonts-dejavu-core
+  libsfml-dev libopenal-dev libx11-dev libxrandr-dev libgl-dev libgtest-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick sox strace valgrind
-  openbox wmctrl x11-utils
+  openbox wmctrl x11-utils x11-xserver-utils
   x11-xkb-utils xkb-data libxtst-dev
   clang-14 libclang-rt-14-dev llvm-14
   dpkg-dev file lintian

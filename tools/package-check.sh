@@ -36,8 +36,10 @@ echo "--- lintian $devdeb"
 lintian --fail-on error "$devdeb" 2>&1 | grep -vx "running with root privileges is not recommended!"
 lintian_status=${PIPESTATUS[0]}
 expect "lintian reports no errors in libquorvane-dev" test "$lintian_status" = 0
+expect "libquorvane-dev suggests GoogleTest and Xvfb for the examples' tests" \
+  grep -qx "libgtest-dev, xvfb" <<<"$(dpkg-deb -f "$devdeb" Suggests)"
 expect "libquorvane-dev is in section libdevel" test "$(dpkg-deb -f "$devdeb" Section)" = libdevel
-for package in libsfml-dev libopenal-dev libx11-dev libgl-dev fonts-dejavu-core; do
+for package in libsfml-dev libopenal-dev libx11-dev libxrandr-dev libgl-dev fonts-dejavu-core; do
   expect "libquorvane-dev depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$(dpkg-deb -f "$devdeb" Depends)"
 done
 devfiles=$(dpkg-deb -c "$devdeb" | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./||')

@@ -20,9 +20,12 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Opens a window of that size, centred on the desktop; true when it
-    /// opened. A window already open is kept.
-    bool open(sf::Vector2u size);
+    /// Opens the window, centred in the work area of the monitor under the
+    /// pointer (else the primary one): at the size asked for where it fits
+    /// there, else the largest whole multiple of 1024 x 768 within 85 % of
+    /// it (fittingWindowSize); 1024 x 768 when no monitor can be read. True
+    /// when it opened. A window already open is kept.
+    bool open(sf::Vector2u wanted = sf::Vector2u());
     /// Closes the window; the next one starts windowed with key repeat on.
     void close();
     /// The window, or null.
@@ -35,11 +38,21 @@ public:
     void setKeyRepeatEnabled(bool enabled);
     ///@}
 
-    /// Makes the window anew, borderless over the desktop, or windowed at
-    /// the size it had before; false without a window. Nothing happens when
-    /// it is already so.
-    bool setFullscreen(bool on);
+    /// How a fullscreen switch went.
+    enum class Switch {
+        None,      ///< no window, or it already was so
+        Asked,     ///< the window manager was asked; the window resizes when it answers
+        MadeAnew,  ///< the window was made anew (a new GL context)
+    };
+    /// Fullscreen on the monitor that holds the window, and back where it
+    /// was. With a window manager that offers it, asked of it the EWMH way
+    /// (_NET_WM_STATE_FULLSCREEN), so that panels go and other monitors stay
+    /// free; without one, the window is made anew borderless over the whole
+    /// screen, and back at the size and place it had.
+    Switch setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen; }
+    /// The window's size out of fullscreen: now, or to come back to.
+    sf::Vector2u windowedSize() const;
 
 private:
     class ContextHold;
@@ -52,9 +65,12 @@ private:
     std::unique_ptr<ContextHold> contextHold;
     std::string title;
     bool fullscreen = false;
+    // Fullscreen by the window manager: the same window, which it sizes.
+    bool askedFullscreen = false;
     bool keyRepeat = true;
-    // The window's size when it went fullscreen, to come back to.
-    sf::Vector2u windowedSize;
+    // The window's size and place when it went fullscreen, to come back to.
+    sf::Vector2u sizeBefore;
+    sf::Vector2i placeBefore;
 };
 
 }  // namespace graphics

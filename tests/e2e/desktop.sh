@@ -154,6 +154,10 @@ tap F11
 expect "1. F11 again: the 1000 x 1000 window it was, centred at (460, 40), the start screen in it" \
   shown 1000 1000 460 40 wide-back letterboxed 1000 1000 0 125 1000 750
 quit_from_title "run 1"
+expect "1. the window's size as the player left it is kept in the settings" \
+  grep -qx "window = 1000x1000" "$settings_file"
+# Run 2 is a player's first: the monitor chooses the window again.
+rm -f "$settings_file"
 
 # ================================================================================
 # Run 2: fullscreen, screenshots, Alt+Enter and mute on 1280 x 1024, on a

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <quorvane/AudioDevice.h>
 #include <quorvane/DesktopControls.h>
 #include <quorvane/EngineConstants.h>
+#include <quorvane/GraphicsManager.h>
 #include <quorvane/LogManager.h>
 #include "game/GameFolders.h"
 #include "game/GameSettings.h"
@@ -27,7 +29,8 @@ std::string contentOf(const fs::path& file) {
 }
 
 bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause && a.volume == b.volume;
+    return a.fullscreen == b.fullscreen && a.mute == b.mute && a.focusPause == b.focusPause && a.volume == b.volume &&
+           a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight;
 }
 
 TEST(GameSettingsPath, FollowsXdgConfigHomeWhenAbsoluteElseTheHomeFolder) {
@@ -118,6 +121,11 @@ TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsOneLineNamingItAndIsLeftAlon
         {"a volume not whole", "volume = 50.5\n", " line 1: volume is \"50.5\"; it takes a whole number"},
         {"a volume below 0", "volume = -1\n", " line 1: volume is \"-1\""},
         {"no volume", "volume =\n", " line 1: volume has no value"},
+        {"a window without its height", "window = 1280\n", " line 1: window is \"1280\"; it takes the size in pixels"},
+        {"a window of no width", "window = 0x768\n", " line 1: window is \"0x768\""},
+        {"a window of words", "window = large\n", " line 1: window is \"large\""},
+        {"a window larger than any screen", "window = 40000x30000\n", " line 1: window is \"40000x30000\""},
+        {"no window", "window =\n", " line 1: window has no value"},
         {"a value out of range", "fullscreen = on\nmute = loud\n", " line 2: mute is \"loud\""},
         {"a key twice", "fullscreen = on\nfullscreen = off\n", " line 2: "},
         {"a folder in its place", "", ": is a folder"},
@@ -145,10 +153,13 @@ TEST_F(GameSettingsTest, ABrokenFileGivesTheDefaultsOneLineNamingItAndIsLeftAlon
 }
 
 TEST_F(GameSettingsTest, SavedSettingsComeBackAndAChangeReplacesABrokenFile) {
-    const GameSettings cases[] = {{true, true, false}, {false, false, true}, {true, false, true}};
+    const GameSettings cases[] = {
+        {false, false, true, 100, 1280, 960}, {true, true, false}, {false, false, true}, {true, false, true}};
     for (const GameSettings& saved : cases) {
         std::string error;
         std::string note;
+        // No size kept writes no line: each case into a file of its own.
+        fs::remove(path);
         ASSERT_TRUE(saved.save(path, error, note)) << error;
         EXPECT_EQ(note, "");
         std::string problem;
@@ -258,7 +269,7 @@ TEST_F(GameSettingsTest, AStoredVolumeIsTheMasterVolumeAndSaysSo) {
     for (const int volume : {0, 35, 100}) {
         put("volume = " + std::to_string(volume) + "\n");
         std::string problem;
-        const GameSettings stored = GameSettings::load(path, problem);
+        GameSettings stored = GameSettings::load(path, problem);
         EXPECT_EQ(problem, "");
         EXPECT_EQ(stored.volume, volume);
         qvtest::ScriptedInput input;
@@ -298,6 +309,54 @@ TEST_F(GameSettingsTest, EachFailedSaveIsLoggedOnceAndTheGameGoesOn) {
         << failures[0];
     EXPECT_EQ(failures[1], failures[0]);
     EXPECT_EQ(failures[2], "Settings could not be saved: no folder for them (neither XDG_CONFIG_HOME nor HOME is set)");
+}
+
+// The window's size through the real graphics manager on the tests' 1280 x
+// 1024 screen: kept only once the player resized the window, used next time
+// where it fits.
+TEST_F(GameSettingsTest, AResizedWindowIsRememberedAndOpensAtThatSizeWhereItFits) {
+    qv::GraphicsManager& graphics = qv::GraphicsManager::instance();
+    qvtest::ScriptedInput input;
+    qv::DesktopControls desktop(input);
+    const auto run = [&](const std::function<void(sf::RenderWindow&)>& play) {
+        std::string problem;
+        GameSettings settings = GameSettings::load(path, problem);
+        EXPECT_EQ(problem, "");
+        settings.prepareWindow();
+        EXPECT_EQ(graphics.start(), 0);
+        settings.apply(desktop, true);
+        const sf::Vector2u opened = graphics.getWindow()->getSize();
+        play(*graphics.getWindow());
+        settings.saveWindowSize(path);
+        graphics.stop();
+        graphics.setStartWindowSize(sf::Vector2u(0, 0));
+        return opened;
+    };
+    const auto leave = [](sf::RenderWindow&) {};
+
+    // The monitor's choice is not remembered.
+    EXPECT_EQ(run(leave), sf::Vector2u(1024, 768));
+    EXPECT_FALSE(fs::exists(path));
+    // A resized window is.
+    EXPECT_EQ(run([](sf::RenderWindow& window) { window.setSize(sf::Vector2u(1100, 800)); }), sf::Vector2u(1024, 768));
+    EXPECT_NE(contentOf(path).find("\nwindow = 1100x800\n"), std::string::npos) << contentOf(path);
+    const std::string saved = contentOf(path);
+    EXPECT_EQ(run(leave), sf::Vector2u(1100, 800));
+    EXPECT_EQ(logMessages().back(), "Settings: window 1100 x 800");
+    EXPECT_EQ(contentOf(path), saved) << "unchanged, so not written";
+    // Kept through fullscreen: the size it comes back to.
+    EXPECT_EQ(run([&graphics](sf::RenderWindow& window) {
+                  window.setSize(sf::Vector2u(1200, 900));
+                  graphics.setFullscreen(true);
+              }),
+              sf::Vector2u(1100, 800));
+    EXPECT_NE(contentOf(path).find("\nwindow = 1200x900\n"), std::string::npos) << contentOf(path);
+
+    // Too large for this monitor: its choice, and what the player wrote stays.
+    put("window = 1400x1000\n");
+    EXPECT_EQ(run(leave), sf::Vector2u(1024, 768));
+    EXPECT_EQ(logMessages().back(), "Settings: window 1400 x 1000 does not fit this monitor; 1024 x 768");
+    EXPECT_EQ(contentOf(path), "window = 1400x1000\n");
 }
 
 }  // namespace

@@ -230,6 +230,44 @@ TEST_F(Graphics, WindowIsTitledSizedAndCentredOnTheDesktop) {
     }
 }
 
+TEST(GraphicsWindow, OpensAtTheSizeAskedForWhereItFitsTheMonitorAndKeepsItAcrossFullscreen) {
+    GraphicsManager& graphics = GraphicsManager::instance();
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    ASSERT_EQ(desktop.width, 1280u) << "the tests' screen is 1280 x 1024";
+    struct Case {
+        sf::Vector2u asked;
+        sf::Vector2u opened;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1024, 768}},      // the monitor's choice
+        {{1100, 800}, {1100, 800}},  // a size the player left it at
+        {{1280, 1024}, {1280, 1024}},
+        {{1281, 700}, {1024, 768}},  // too wide for this monitor
+        {{900, 1100}, {1024, 768}},  // too tall
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked.x) + "x" + std::to_string(c.asked.y));
+        graphics.setStartWindowSize(c.asked);
+        ASSERT_EQ(graphics.start(), 0);
+        sf::RenderWindow& window = *graphics.getWindow();
+        EXPECT_EQ(window.getSize(), c.opened);
+        EXPECT_EQ(window.getPosition(), sf::Vector2i((1280 - static_cast<int>(c.opened.x)) / 2,
+                                                     (1024 - static_cast<int>(c.opened.y)) / 2));
+        EXPECT_EQ(graphics.getWindowedSize(), c.opened);
+        // The picture fills what its shape can of the window.
+        const sf::IntRect picture = qv::graphics::letterboxRect(c.opened, sf::Vector2u(1024, 768));
+        EXPECT_EQ(graphics.getWidthPixels(), picture.width);
+        EXPECT_EQ(graphics.getHeightPixels(), picture.height);
+        ASSERT_EQ(graphics.setFullscreen(true), 0);
+        EXPECT_EQ(graphics.getWindowedSize(), c.opened);
+        ASSERT_EQ(graphics.setFullscreen(false), 0);
+        EXPECT_EQ(window.getSize(), c.opened);
+        graphics.stop();
+        EXPECT_EQ(graphics.getWindowedSize(), sf::Vector2u(0, 0));
+    }
+    graphics.setStartWindowSize(sf::Vector2u(0, 0));
+}
+
 TEST_F(Graphics, DrawStringPlacesTheTextByItsJustification) {
     struct Case {
         Justification justification;

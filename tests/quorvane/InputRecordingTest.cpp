@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,12 +17,16 @@
 #include <quorvane/EngineConstants.h>
 #include <quorvane/EventFocus.h>
 #include <quorvane/EventKeyboard.h>
+#include <quorvane/EventStep.h>
+#include <quorvane/InputStack.h>
 #include <quorvane/GameManager.h>
 #include <quorvane/InputManager.h>
 #include <quorvane/InputRecording.h>
 #include <quorvane/LogManager.h>
 #include <quorvane/RecordingInputSource.h>
+#include <quorvane/Random.h>
 #include <quorvane/ReplayInputSource.h>
+#include <quorvane/testing/FrameDriver.h>
 #include "support/FileSizeLimit.h"
 #include "support/FrameHarness.h"
 #include "support/RecordingObject.h"
@@ -61,6 +69,43 @@ TEST(InputRecording, WritesAndReadsBackEveryKindOfInput) {
     ASSERT_TRUE(back.read(text, error)) << error;
     EXPECT_EQ(back.inputs(), recording.inputs());
     EXPECT_EQ(back.frameCount(), 10);
+}
+
+// The seed it began with and those the game chose later come back; each
+// frame's seeds are written after its inputs.
+TEST(InputRecording, SeedsAreWrittenAndReadBackAndOldRecordingsHaveNone) {
+    qv::InputRecording recording;
+    recording.setStartSeed(24301);
+    recording.add(at(2, KeyCode::Return, Action::Pressed));
+    recording.addSeed(qv::RecordedSeed{2, 1767225600});
+    recording.addSeed(qv::RecordedSeed{5, 18446744073709551615ULL});
+    recording.add(at(6, KeyCode::Return, Action::Released));
+    recording.setFrameCount(8);
+    std::stringstream text;
+    recording.write(text);
+    EXPECT_EQ(text.str(),
+              "qv-recording 1\nseed 24301\n2 Return pressed\n2 seed 1767225600\n5 seed 18446744073709551615\n"
+              "6 Return released\nend 8\n");
+    qv::InputRecording back;
+    std::string error;
+    ASSERT_TRUE(back.read(text, error)) << error;
+    EXPECT_EQ(back.startSeed(), std::optional<std::uint64_t>(24301));
+    EXPECT_EQ(back.seeds(), recording.seeds());
+    EXPECT_EQ(back.inputs(), recording.inputs());
+
+    // Cut short, a recording lasts to the frame after its last input: a
+    // seed line after it makes it no longer.
+    std::istringstream cut("qv-recording 1\nseed 1\n3 W pressed\n9 seed 5\n");
+    ASSERT_TRUE(back.read(cut, error)) << error;
+    EXPECT_TRUE(back.cutShort());
+    EXPECT_EQ(back.frameCount(), 4);
+    EXPECT_EQ(back.seeds(), (std::vector<qv::RecordedSeed>{{9, 5}}));
+
+    std::istringstream old("qv-recording 1\n3 W pressed\nend 5\n");
+    ASSERT_TRUE(back.read(old, error)) << error;
+    EXPECT_FALSE(back.startSeed().has_value());
+    EXPECT_TRUE(back.seeds().empty());
+    EXPECT_EQ(back.inputs().size(), 1u);
 }
 
 // A key that sat elsewhere than a US keyboard has it carries its place; one
@@ -147,6 +192,16 @@ TEST(InputRecording, RefusesMalformedAndCutShortRecordingsWithTheLine) {
         {"qv-recording 1\nend 2147483647\n", "line 2: frame 2147483647 is past the longest recording (2618181"},
         {"qv-recording 1\nend 2618182\n", "line 2: frame 2618182 is past the longest recording"},
         {"qv-recording 1\n2618181 W pressed\nend 2618181\n", "line 2: frame 2618181 is past the longest"},
+        // Seeds: whole numbers below 2^64, the first before any input, once.
+        {"qv-recording 1\nseed\nend 1\n", "line 2: the seed line should be \"seed <number>\""},
+        {"qv-recording 1\nseed -3\nend 1\n", "line 2: the seed line should be"},
+        {"qv-recording 1\nseed 18446744073709551616\nend 1\n", "line 2: the seed line should be"},
+        {"qv-recording 1\nseed 1\nseed 2\nend 1\n", "line 3: the seed line comes once, before any input"},
+        {"qv-recording 1\n3 W pressed\nseed 2\nend 5\n", "line 3: the seed line comes once, before any input"},
+        {"qv-recording 1\n3 seed x\nend 5\n", "line 2: \"x\" is not a seed"},
+        {"qv-recording 1\n3 seed 99999999999999999999\nend 5\n", "line 2: \"99999999999999999999\" is not a seed"},
+        {"qv-recording 1\n4 W pressed\n3 seed 7\nend 5\n", "line 3: frame 3 comes after frame 4"},
+        {"qv-recording 1\n3 seed 7\n2 W pressed\nend 5\n", "line 3: frame 2 comes after frame 3"},
     };
     for (const auto& c : cases) {
         std::istringstream text(c.text);
@@ -353,6 +408,81 @@ TEST_F(RecordAndReplay, AReplayTellsTheObjectsWhatTheRecordedGameToldThem) {
     EXPECT_TRUE(replay.finished());
     EXPECT_TRUE(qv::GameManager::instance().getGameOver());
     EXPECT_EQ(heard, recorded);
+}
+
+// A game that seeds the engine's random numbers from the clock when ENTER
+// starts it, and draws one each step: its replay draws the same numbers,
+// though the clock says otherwise by then.
+class ClockSeededGame : public qv::Object {
+public:
+    explicit ClockSeededGame(std::vector<int>& drawn) : drawn(drawn) { setSolidMode(qv::SolidMode::Passable); }
+    int handleEvent(const qv::Event& event) override {
+        if (event.getType() == qv::KEYBOARD_EVENT) {
+            const auto& key = static_cast<const qv::EventKeyboard&>(event);
+            if (key.getKey() == KeyCode::Return && key.getKeyboardAction() == qv::KeyboardAction::KeyPressed) {
+                qv::Random::instance().seed(static_cast<std::uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count()));
+            }
+        } else if (event.getType() == qv::STEP_EVENT) {
+            drawn.push_back(qv::Random::instance().between(0, 1000000));
+        }
+        return 1;
+    }
+
+private:
+    std::vector<int>& drawn;
+};
+
+TEST(RecordAndReplaySeeds, AGameSeededFromTheClockReplaysTheSameNumbers) {
+    qv::testing::FrameDriver driver;
+    // A game seeded before the engine starts (main) as well as later.
+    qv::Random::instance().seed(777);
+    ASSERT_EQ(driver.start(), 0);
+    qv::GameManager& game = qv::GameManager::instance();
+    std::string error;
+    ASSERT_TRUE(game.input().recorder().open("seeded.rec", error)) << error;
+    std::vector<int> recorded;
+    new ClockSeededGame(recorded);
+    driver.run(3);
+    driver.input().tap(KeyCode::Return);
+    driver.run(4);
+    driver.input().tap(KeyCode::Return);  // and again: a new game, a new seed
+    driver.run(4);
+    ASSERT_TRUE(game.input().recorder().finish(game.getFrameCount(), error)) << error;
+    driver.stop();
+
+    qv::InputRecording recording;
+    ASSERT_TRUE(recording.load("seeded.rec", error)) << error;
+    EXPECT_EQ(recording.startSeed(), std::optional<std::uint64_t>(777));
+    ASSERT_EQ(recording.seeds().size(), 2u);
+    EXPECT_EQ(recording.seeds()[0].frame, 3);
+    EXPECT_EQ(recording.seeds()[1].frame, 7);
+
+    qv::Random::instance().seed(1);  // whatever the program seeds before a replay
+    ASSERT_EQ(driver.start(), 0);
+    game.input().replay(recording);
+    std::vector<int> replayed;
+    new ClockSeededGame(replayed);
+    driver.run(recording.frameCount());
+    EXPECT_EQ(replayed, recorded);
+    driver.stop();
+
+    // Without its seed lines (a recording made before they were written),
+    // the replay draws from whatever seed the engine has, as it always did.
+    qv::InputRecording old;
+    for (const qv::RecordedInput& input : recording.inputs()) old.add(input);
+    old.setFrameCount(recording.frameCount());
+    qv::Random::instance().seed(777);
+    ASSERT_EQ(driver.start(), 0);
+    game.input().replay(old);
+    std::vector<int> unseeded;
+    new ClockSeededGame(unseeded);
+    driver.run(old.frameCount());
+    ASSERT_EQ(unseeded.size(), recorded.size());
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + 3, unseeded.begin()));  // the seed before ENTER
+    EXPECT_NE(unseeded, recorded);  // after it, the clock's seed of this run
+    driver.stop();
+    qv::Random::instance().seed(qv::Random::DEFAULT_SEED);
 }
 
 TEST_F(RecordAndReplay, TheWindowsCloseIsRecordedAndStillCountsDuringAReplay) {
