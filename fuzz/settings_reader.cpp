@@ -122,7 +122,18 @@ bool changedTo(const std::string& line, const std::string& old, const Change& ch
 // Every line of before is in after, in order, those of the changes changed;
 // what else after holds is the keys added, the new section's heading and a
 // blank line before it.
-void checkLinesKept(const std::string& before, const std::string& after, const std::vector<Change>& changes) {
+void checkLinesKept(std::string before, std::string after, const std::vector<Change>& changes) {
+    // A byte order mark stays at the very start, whatever comes before the
+    // first line.
+    const std::string mark = "\xEF\xBB\xBF";
+    const bool markBefore = before.compare(0, 3, mark) == 0;
+    if (markBefore != (after.compare(0, 3, mark) == 0)) {
+        fault(markBefore ? "the save lost the byte order mark" : "the save wrote a byte order mark", after);
+    }
+    if (markBefore) {
+        before.erase(0, 3);
+        after.erase(0, 3);
+    }
     const std::vector<std::string> old = linesOf(before);
     std::vector<std::string> allowed = {""};
     for (const Change& change : changes) {

@@ -222,7 +222,10 @@ SettingsFile::Reading SettingsFile::parse(const std::string& content, Document& 
     into = Document();
     into.readable = readable;
     std::string section;
-    std::size_t start = 0;
+    // A byte order mark, as some editors write, stays at the very start
+    // whatever is added before the first line.
+    into.byteOrderMark = content.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::size_t start = into.byteOrderMark ? 3 : 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
         into.endsWithNewline = end != std::string::npos;
@@ -243,10 +246,6 @@ SettingsFile::Reading SettingsFile::parse(const std::string& content, Document& 
     for (std::size_t index = 0; index < into.lines.size(); ++index) {
         const int number = static_cast<int>(index) + 1;
         std::string line = into.lines[index];
-        // A byte order mark, as some editors write.
-        if (index == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            line.erase(0, 3);
-        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -441,6 +440,17 @@ void SettingsFile::apply(Document& into, const Change& change) {
     into.lines.push_back(added);
 }
 
+std::string SettingsFile::joined(const Document& document) {
+    std::string content = document.byteOrderMark ? "\xEF\xBB\xBF" : "";
+    for (std::size_t index = 0; index < document.lines.size(); ++index) {
+        content += document.lines[index];
+        if (index + 1 < document.lines.size() || document.endsWithNewline) {
+            content += "\n";
+        }
+    }
+    return content;
+}
+
 std::string SettingsFile::textOf(Document into) const {
     if (into.lines.empty()) {
         std::size_t start = 0;
@@ -456,23 +466,10 @@ std::string SettingsFile::textOf(Document into) const {
     for (const Change& change : changes) {
         apply(into, change);
         // Line numbers move with what was added: read the lines again.
-        std::string content;
-        for (const std::string& line : into.lines) {
-            content += line + "\n";
-        }
-        const bool endsWithNewline = into.endsWithNewline;
         std::string ignored;
-        parse(content, into, ignored);
-        into.endsWithNewline = endsWithNewline;
+        parse(joined(into), into, ignored);
     }
-    std::string content;
-    for (std::size_t index = 0; index < into.lines.size(); ++index) {
-        content += into.lines[index];
-        if (index + 1 < into.lines.size() || into.endsWithNewline) {
-            content += "\n";
-        }
-    }
-    return content;
+    return joined(into);
 }
 
 std::string SettingsFile::text() const { return textOf(document); }

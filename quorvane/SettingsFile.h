@@ -85,6 +85,7 @@ private:
     struct Document {
         std::vector<std::string> lines;  // without '\n'; a '\r' before it stays
         bool endsWithNewline = true;
+        bool byteOrderMark = false;  // kept before the first line, not part of it
         bool readable = false;  // a plain file whose bytes were read
         std::vector<Setting> settings;
         std::vector<std::string> sections;  // in the order they first appear
@@ -99,6 +100,7 @@ private:
     Reading parse(const std::string& content, Document& document, std::string& error) const;
     const Setting* entry(const std::string& section, const std::string& key) const;
     static void apply(Document& document, const Change& change);
+    static std::string joined(const Document& document);
     std::string textOf(Document document) const;
 
     std::string path;

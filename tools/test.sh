@@ -40,11 +40,6 @@ cmake --build "$build" -j"$(nproc)"
 other=long
 [ "$length" = quick ] || other=quick
 run=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "^$other\$")
-# LeakSanitizer's exit-time tracer now and then dies ("Tracer caught signal
-# 11") in a process whose tests all passed, when the machine is loaded, as by
-# this very run; the sanitizer pass runs what failed once more, one test at a
-# time, before anything counts as failed.
-rerun=(ctest --test-dir "$build" --output-on-failure --rerun-failed)
 with_display() {
   if [ -n "${DISPLAY:-}" ]; then
     "$@"
@@ -52,8 +47,4 @@ with_display() {
     xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
   fi
 }
-if ! with_display "${run[@]}"; then
-  [ -n "$sanitize" ] || exit 1
-  echo "--- the failed tests once more, one at a time"
-  with_display "${rerun[@]}"
-fi
+with_display "${run[@]}"

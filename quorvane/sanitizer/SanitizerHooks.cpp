@@ -6,11 +6,11 @@
 
 namespace {
 
-// Mesa unloads its software GL driver when the last context goes, before
-// the leak check at exit. The driver's globals, which still point at its
-// own blocks, go with it, and its blocks are then reported as leaks of an
-// unknown module that no suppression can name. Loaded once more here and
-// never unloaded, it keeps them reachable, and nothing needs suppressing.
+// Mesa unloads its software GL driver before the leak check at exit. The
+// driver's globals, which still point at its own blocks, go with it, and
+// its blocks are then reported as leaks of an unknown module that no
+// suppression can name. Loaded once more here and never unloaded, it keeps
+// them reachable, and nothing needs suppressing.
 __attribute__((constructor)) void keepGlDriverLoaded() {
     for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
         if (dlopen(path, RTLD_LAZY | RTLD_NODELETE) != nullptr) {

@@ -233,6 +233,8 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheValuesSetAndKeepsEveryOtherLine) {
          "a = 1\nb = 2\nmute = true\n\n# later\n"},
         {"a top key added before the first section", "# mine\n\n[keys]\nup = W\n", {{"", "mute", "true"}},
          "# mine\nmute = true\n\n[keys]\nup = W\n"},
+        {"a top key before a section on the first line, after the byte order mark", "\xEF\xBB\xBF[keys]\nup = W\n",
+         {{"", "mute", "true"}}, "\xEF\xBB\xBFmute = true\n[keys]\nup = W\n"},
         {"a value in a section", "mute = on\n[keys]\nup = W\n# left\nleft = A\n[other]\nup = 1\n",
          {{"keys", "up", "Z"}, {"keys", "down", "S"}},
          "mute = on\n[keys]\nup = Z\n# left\nleft = A\ndown = S\n[other]\nup = 1\n"},
