@@ -180,7 +180,10 @@ if small_disk "$disk" 64; then
     expect "a full disk during --record is said at once: $(grep 'could not be written' "$scratch/full.stderr")" \
       grep -q 'game.rec: the recording could not be written from frame [0-9]* on: No space left on device; the game goes on' \
       "$scratch/full.stderr"
-    expect "  in the log too" eval 'log_messages "$log" | grep -q "could not be written from frame .*: No space left on device"'
+    # The log's line follows the one on stderr: give a loaded machine time.
+    log_says_full() { log_messages "$log" | grep -q "could not be written from frame .*: No space left on device"; }
+    for _ in $(seq 50); do log_says_full && break; sleep 0.1; done
+    expect "  in the log too" log_says_full
     tap F12
     sleep 1
     expect "  F12: $(log_messages "$log" | grep Screenshot)" \
