@@ -197,14 +197,8 @@ int runProgram(const std::vector<std::string>& arguments) {
 
     settings.prepareWindow();
     if (game.start() != 0) {
-        // The graphics manager has logged the details.
-        const bool windowOpened = qv::GraphicsManager::instance().getWindow() != nullptr;
-        const std::string message =
-            windowOpened ? std::string("Cannot start: the font file ") + qv::FONT_FILE_NAME + " in " + dataFolder +
-                               " could not be loaded"
-                         : std::string("Cannot start: no window could be opened");
-        std::fprintf(stderr, "%s\n", message.c_str());
-        log.write("Error starting game manager: %s", message.c_str());
+        // The engine has said why, in the log and on stderr: a font that is
+        // no font, or a window that would not open.
         game.stop();
         return 1;
     }
