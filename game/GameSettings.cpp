@@ -106,7 +106,8 @@ GameSettings GameSettings::load(const std::string& path, std::string& problem) {
 
 namespace {
 
-// What a save writes: all of them, or those changed.
+// What a save writes: all of them, or those changed since before (the
+// rest only into a file written anew).
 bool write(const std::string& path, const GameSettings& settings, const GameSettings* before, std::string& error,
            std::string& note) {
     if (path.empty()) {
@@ -118,23 +119,25 @@ bool write(const std::string& path, const GameSettings& settings, const GameSett
         "Ghost of Tolvak, kept when F11 switches the fullscreen or M the sound.\n"
         "Each setting is true or false; the volume is 0 to 100 (percent), the\n"
         "window its size in pixels as you left it (WIDTHxHEIGHT).");
-    if (before == nullptr || settings.fullscreen != before->fullscreen) {
-        file.setBoolean(FULLSCREEN_KEY, settings.fullscreen);
-    }
-    if (before == nullptr || settings.mute != before->mute) {
-        file.setBoolean(MUTE_KEY, settings.mute);
-    }
-    if (before == nullptr || settings.focusPause != before->focusPause) {
-        file.setBoolean(FOCUS_PAUSE_KEY, settings.focusPause);
-    }
-    if (before == nullptr || settings.volume != before->volume) {
-        file.set(VOLUME_KEY, std::to_string(settings.volume));
-    }
+    // What changed is written; what did not is written only into a new
+    // file, so that the user's own values stay.
+    const auto put = [&file](const char* key, const std::string& value, bool changed) {
+        if (changed) {
+            file.set(key, value);
+        } else {
+            file.setInNewFile(key, value);
+        }
+    };
+    const auto boolean = [](bool value) { return std::string(value ? "true" : "false"); };
+    const bool all = before == nullptr;
+    put(FULLSCREEN_KEY, boolean(settings.fullscreen), all || settings.fullscreen != before->fullscreen);
+    put(MUTE_KEY, boolean(settings.mute), all || settings.mute != before->mute);
+    put(FOCUS_PAUSE_KEY, boolean(settings.focusPause), all || settings.focusPause != before->focusPause);
+    put(VOLUME_KEY, std::to_string(settings.volume), all || settings.volume != before->volume);
     // No size kept is no line: the monitor chooses.
-    const bool windowKept = settings.windowWidth > 0 && settings.windowHeight > 0;
-    if (windowKept && (before == nullptr || settings.windowWidth != before->windowWidth ||
-                       settings.windowHeight != before->windowHeight)) {
-        file.set(WINDOW_KEY, std::to_string(settings.windowWidth) + "x" + std::to_string(settings.windowHeight));
+    if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+        put(WINDOW_KEY, std::to_string(settings.windowWidth) + "x" + std::to_string(settings.windowHeight),
+            all || settings.windowWidth != before->windowWidth || settings.windowHeight != before->windowHeight);
     }
     const bool written = file.write(error);
     note = file.getNote();
@@ -213,15 +216,9 @@ void GameSettings::saveAfterChange(const std::string& path) {
     now.fullscreen = qv::GraphicsManager::instance().isFullscreen();
     now.mute = qv::AudioDevice::isMuted();
     noteResizedWindow(now);
-    // A file new, or written anew after what was there was moved aside,
-    // gets every setting.
-    qv::SettingsFile there(path);
-    std::string ignored;
-    const qv::SettingsFile::Reading reading = there.read(ignored);
-    const bool fresh = reading == qv::SettingsFile::Reading::Missing || reading == qv::SettingsFile::Reading::NotSettings;
     std::string error;
     std::string note;
-    const bool saved = write(path, now, fresh ? nullptr : this, error, note);
+    const bool saved = write(path, now, this, error, note);
     qv::LogManager& log = qv::LogManager::instance();
     if (!note.empty()) {
         log.write("Settings: %s", note.c_str());

@@ -184,6 +184,7 @@ SettingsFile::Reading SettingsFile::load(Document& into, std::string& error) con
     if (status.type() == fs::file_type::not_found) {
         return Reading::Missing;
     }
+    into.existed = true;
     // A pipe or a device would block the read or never end: only a plain file is read.
     if (failure) {
         error = describe(0, "cannot be read (" + failure.message() + ")");
@@ -219,8 +220,10 @@ SettingsFile::Reading SettingsFile::load(Document& into, std::string& error) con
 
 SettingsFile::Reading SettingsFile::parse(const std::string& content, Document& into, std::string& error) const {
     const bool readable = into.readable;
+    const bool existed = into.existed;
     into = Document();
     into.readable = readable;
+    into.existed = existed;
     std::string section;
     // A byte order mark, as some editors write, stays at the very start
     // whatever is added before the first line.
@@ -361,14 +364,22 @@ bool SettingsFile::getBoolean(const std::string& key, bool& value, std::string& 
     return false;
 }
 
-void SettingsFile::set(const std::string& key, const std::string& value, const std::string& section) {
-    for (Change& change : changes) {
-        if (change.section == section && change.key == key) {
-            change.value = value;
+void SettingsFile::record(const Change& change) {
+    for (Change& earlier : changes) {
+        if (earlier.section == change.section && earlier.key == change.key) {
+            earlier = change;
             return;
         }
     }
-    changes.push_back({section, key, value});
+    changes.push_back(change);
+}
+
+void SettingsFile::set(const std::string& key, const std::string& value, const std::string& section) {
+    record({section, key, value, false});
+}
+
+void SettingsFile::setInNewFile(const std::string& key, const std::string& value, const std::string& section) {
+    record({section, key, value, true});
 }
 
 void SettingsFile::setBoolean(const std::string& key, bool value) { set(key, value ? "true" : "false"); }
@@ -463,7 +474,11 @@ std::string SettingsFile::textOf(Document into) const {
             start = end + 1;
         }
     }
+    const bool anew = !into.existed;
     for (const Change& change : changes) {
+        if (change.inNewFileOnly && !anew) {
+            continue;
+        }
         apply(into, change);
         // Line numbers move with what was added: read the lines again.
         std::string ignored;

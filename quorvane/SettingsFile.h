@@ -60,6 +60,9 @@ public:
     /// Replaces the key's value where it stands, or adds the key after the
     /// others of its section (the section after the others when it is new).
     void set(const std::string& key, const std::string& value, const std::string& section = std::string());
+    /// As set, but only into a file written anew (none was there, or what
+    /// was there was moved aside); a file kept keeps its own value or none.
+    void setInNewFile(const std::string& key, const std::string& value, const std::string& section = std::string());
     /// Written "true" or "false".
     void setBoolean(const std::string& key, bool value);
     /// Comment lines, "# " before each line, that open a file written anew.
@@ -87,6 +90,7 @@ private:
         bool endsWithNewline = true;
         bool byteOrderMark = false;  // kept before the first line, not part of it
         bool readable = false;  // a plain file whose bytes were read
+        bool existed = false;   // something was there to read
         std::vector<Setting> settings;
         std::vector<std::string> sections;  // in the order they first appear
     };
@@ -94,8 +98,10 @@ private:
         std::string section;
         std::string key;
         std::string value;
+        bool inNewFileOnly = false;
     };
 
+    void record(const Change& change);
     Reading load(Document& document, std::string& error) const;
     Reading parse(const std::string& content, Document& document, std::string& error) const;
     const Setting* entry(const std::string& section, const std::string& key) const;

@@ -256,6 +256,31 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheValuesSetAndKeepsEveryOtherLine) {
     }
 }
 
+TEST_F(SettingsFileTest, ValuesForANewFileOnlyAreLeftOutOfAFileThatIsKept) {
+    const struct {
+        const char* name;
+        std::string before;  // "" for no file
+        std::string after;
+    } cases[] = {
+        {"no file", "", "mute = true\nvolume = 100\n"},
+        {"a file kept", "# mine\n", "# mine\nmute = true\n"},
+        {"a file moved aside", "\x01\x02\n", "mute = true\nvolume = 100\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (!c.before.empty()) {
+            put(c.before);
+        }
+        qv::SettingsFile file(path);
+        file.setBoolean("mute", true);
+        file.setInNewFile("volume", "100");
+        std::string error;
+        ASSERT_TRUE(file.write(error)) << c.name << ": " << error;
+        EXPECT_EQ(contentOf(path), c.after) << c.name;
+    }
+}
+
 TEST_F(SettingsFileTest, AWriteTakesTheFileAsItIsThenNotAsItWasRead) {
     put("mute = on\n");
     qv::SettingsFile file(path);
